@@ -1,0 +1,102 @@
+#pragma once
+// Component: a piece of behaviour on a GameObject. The engine calls its lifecycle methods in the
+// frame order of the engine (Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable,
+// OnDestroy). Overrides must be public: the engine detects at compile time which of Update,
+// LateUpdate and FixedUpdate a class overrides, so components that do not tick cost nothing.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+// Which per-frame callbacks a component class overrides.
+enum ComponentCallbacks : std::uint8_t {
+    kCallsNone = 0,
+    kCallsUpdate = 1,
+    kCallsLateUpdate = 2,
+    kCallsFixedUpdate = 4,
+};
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+
+    // The enabled flag of this component; it only ticks when its object is active too.
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return m_activeAndEnabled; }
+
+    // Shortcuts to the object's components.
+    template <class T>
+    T* GetComponent() const;
+
+    // ----- lifecycle, overridden by behaviours (public, see above) -----
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics callbacks, dispatched by the physics layer after each fixed step.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+    // ----- routines (timed step sequences owned by this component) -----
+    // Runs the routine at once up to its first wait. Deactivating the object or destroying the
+    // component ends every routine it started. Returns an empty handle (and warns) when the object
+    // is inactive, as such a routine could never run.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    std::uint8_t Callbacks() const { return m_callbacks; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class SceneManager;
+
+    void SetActiveAndEnabled(bool value);
+    void CallAwake();
+
+    GameObject* m_gameObject = nullptr;
+    std::uint8_t m_callbacks = kCallsNone;
+    bool m_enabled = true;
+    bool m_activeAndEnabled = false;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_pendingStart = false;
+    bool m_destroyed = false;
+};
+
+// Compile-time detection of the per-frame callbacks a component class overrides.
+template <class T>
+constexpr std::uint8_t CallbacksOf() {
+    std::uint8_t flags = kCallsNone;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) flags |= kCallsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) flags |= kCallsLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) flags |= kCallsFixedUpdate;
+    return flags;
+}
+
+}  // namespace engine

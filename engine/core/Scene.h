@@ -1,0 +1,57 @@
+#pragma once
+// A loaded scene: the objects it owns in creation order and the per-frame lists of the
+// components that tick. Update order is scene load order, then creation order of the components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class SceneManager;
+
+class Scene {
+public:
+    Scene(SceneManager& manager, std::string name, int buildIndex, int handle);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return m_name; }
+    // Position in the build list, or -1 for scenes made at run time.
+    int buildIndex() const { return m_buildIndex; }
+    int handle() const { return m_handle; }
+    bool isLoaded() const { return m_loaded; }
+
+    std::vector<GameObject*> GetRootGameObjects() const;
+    std::size_t ObjectCount() const { return m_objects.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+
+    // Creates an active, empty object in this scene (optionally under a parent).
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+
+private:
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void Register(Component* component);
+    void Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject* object);
+    void CompactLists();
+
+    SceneManager& m_manager;
+    std::string m_name;
+    int m_buildIndex;
+    int m_handle;
+    bool m_loaded = true;
+    bool m_listsDirty = false;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_update;
+    std::vector<Component*> m_lateUpdate;
+    std::vector<Component*> m_fixedUpdate;
+};
+
+}  // namespace engine
