@@ -1,5 +1,6 @@
 // Preference store throughput against a real file in a temporary folder. Every set is a committed
-// transaction, so the set figures are commits per second.
+// transaction, so the set figures are commits per second. Wall-clock time: a commit waits on I/O
+// that CPU time does not see.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -54,7 +55,7 @@ void BM_SetIntDistinctKeys(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SetIntDistinctKeys);
+BENCHMARK(BM_SetIntDistinctKeys)->UseRealTime();
 
 // The same key over and over, like a counter saved on every change.
 void BM_SetIntRepeatedKey(benchmark::State& state) {
@@ -73,9 +74,11 @@ void BM_SetIntRepeatedKey(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SetIntRepeatedKey);
+BENCHMARK(BM_SetIntRepeatedKey)->UseRealTime();
 
-// A level record of about 300 bytes of JSON text, rewritten after each level.
+// A level record of about 500 bytes of JSON text, rewritten after each level. Its first field
+// changes every time: SQLite skips writing a row whose bytes are unchanged, and that commit would
+// measure nothing.
 void BM_SetStringRecord(benchmark::State& state) {
     TempFolder folder;
     if (!folder.Valid()) {
@@ -83,21 +86,25 @@ void BM_SetStringRecord(benchmark::State& state) {
         return;
     }
     engine::PreferenceStore store(folder.File());
-    std::string record = R"({"levels":[)";
+    std::string levels = R"(,"levels":[)";
     for (int level = 0; level < 30; ++level) {
-        record += (level == 0 ? "" : ",") + std::string(R"({"s":3,"t":)") + std::to_string(level * 7) + "}";
+        levels += (level == 0 ? "" : ",") + std::string(R"({"s":3,"t":)") + std::to_string(level * 7) + "}";
     }
-    record += "]}";
+    levels += "]}";
+    int64_t bytes = 0;
+    int saves = 0;
     for (auto _ : state) {
+        const std::string record = R"({"saves":)" + std::to_string(saves++) + levels;
+        bytes += static_cast<int64_t>(record.size());
         if (!store.SetString("level-record", record)) {
             state.SkipWithError("set failed");
             break;
         }
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(record.size()));
+    state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_SetStringRecord);
+BENCHMARK(BM_SetStringRecord)->UseRealTime();
 
 // Reads cycling over 1,000 stored keys.
 void BM_GetInt(benchmark::State& state) {
@@ -122,6 +129,6 @@ void BM_GetInt(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GetInt);
+BENCHMARK(BM_GetInt)->UseRealTime();
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/SceneRef.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -97,7 +98,8 @@ public:
     std::shared_ptr<const T> LoadData(const std::string& relative) {
         std::lock_guard lock(m_mutex);
         auto it = m_data.find(relative);
-        if (it != m_data.end()) return std::static_pointer_cast<const T>(it->second);
+        if (it != m_data.end())
+            return std::static_pointer_cast<const T>(it->second);
         nlohmann::json j = ReadJson(relative);
         std::shared_ptr<T> value;
         try {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,7 +53,21 @@ public:
             e.parse = [](const nlohmann::json& j) -> std::shared_ptr<const void> {
                 CheckKnownMembers(j, nlohmann::json(C{}));
                 auto config = std::make_shared<C>();
-                if (!j.is_null()) *config = j.get<C>();
+                if (j.is_null())
+                    return config;
+                try {
+                    *config = j.get<C>();
+                } catch (const nlohmann::json::exception& e) {
+                    // Find the member at fault by reading each one alone.
+                    for (const auto& [key, value] : j.items()) {
+                        try {
+                            (void)nlohmann::json{{key, value}}.get<C>();
+                        } catch (const nlohmann::json::exception&) {
+                            throw std::runtime_error("field '" + key + "': " + e.what());
+                        }
+                    }
+                    throw;
+                }
                 return config;
             };
             e.apply = [](Component& c, const void* config) {

@@ -64,9 +64,11 @@ public:
 
     bool Resolve(const RefResolver& resolver) override {
         m_ref.Reset();
-        if (path.empty()) return true;
+        if (path.empty())
+            return true;
         GameObject* object = resolver.FindObject(path);
-        if (object == nullptr) return false;
+        if (object == nullptr)
+            return false;
         if constexpr (std::is_same_v<T, GameObject>) {
             m_ref = object;
         } else if constexpr (std::is_same_v<T, Transform>) {

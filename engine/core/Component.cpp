@@ -9,17 +9,22 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (m_enabled == enabled) return;
+    if (m_enabled == enabled)
+        return;
     m_enabled = enabled;
-    if (m_gameObject == nullptr || !m_gameObject->activeInHierarchy() || m_destroyed) return;
+    if (m_gameObject == nullptr || !m_gameObject->activeInHierarchy() || m_destroyed)
+        return;
     SetActiveAndEnabled(enabled);
 }
 
 void Component::CallAwake() {
-    if (m_awoken) return;
+    if (m_awoken)
+        return;
     m_awoken = true;
     try {
         Awake();
@@ -31,7 +36,8 @@ void Component::CallAwake() {
 }
 
 void Component::SetActiveAndEnabled(bool value) {
-    if (m_activeAndEnabled == value) return;
+    if (m_activeAndEnabled == value)
+        return;
     m_activeAndEnabled = value;
     try {
         if (value) {
@@ -60,11 +66,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (Engine::HasCurrent()) Engine::Current().routines().Stop(handle);
+    if (Engine::HasCurrent())
+        Engine::Current().routines().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (Engine::HasCurrent()) Engine::Current().routines().StopAll(this);
+    if (Engine::HasCurrent())
+        Engine::Current().routines().StopAll(this);
 }
 
 }  // namespace engine

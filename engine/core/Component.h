@@ -93,9 +93,12 @@ private:
 template <class T>
 constexpr std::uint8_t CallbacksOf() {
     std::uint8_t flags = kCallsNone;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) flags |= kCallsUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) flags |= kCallsLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) flags |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        flags |= kCallsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        flags |= kCallsLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        flags |= kCallsFixedUpdate;
     return flags;
 }
 

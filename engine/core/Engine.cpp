@@ -20,7 +20,8 @@ Engine::~Engine() {
     // Scenes go first (their OnDestroy may still reach subsystems), then the subsystems.
     m_scenes.reset();
     m_routines.reset();
-    while (!m_subsystems.empty()) m_subsystems.pop_back();
+    while (!m_subsystems.empty())
+        m_subsystems.pop_back();
     g_current = m_previous;
 }
 
@@ -29,31 +30,40 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::Frame(double unscaledDelta) {
     m_time.BeginFrame(unscaledDelta);
-    for (auto& s : m_subsystems) s.ptr->PollInput();
+    for (auto& s : m_subsystems)
+        s.ptr->PollInput();
     while (m_time.NextFixedStep()) {
         m_scenes->RunFixedUpdate();
-        for (auto& s : m_subsystems) s.ptr->FixedStep(static_cast<float>(m_time.fixedDeltaTime));
+        for (auto& s : m_subsystems)
+            s.ptr->FixedStep(static_cast<float>(m_time.fixedDeltaTime));
     }
     m_time.EndFixedSteps();
     m_scenes->RunStart();
     m_scenes->RunUpdate();
     m_routines->ResumeTimed();
-    for (auto& s : m_subsystems) s.ptr->AfterUpdate(m_time.deltaTime(), m_time.unscaledDeltaTime());
+    for (auto& s : m_subsystems)
+        s.ptr->AfterUpdate(m_time.deltaTime(), m_time.unscaledDeltaTime());
     m_scenes->RunLateUpdate();
     m_routines->ResumeEndOfFrame();
     m_scenes->ProcessDestroys();
     m_scenes->ProgressLoads();
-    for (auto& s : m_subsystems) s.ptr->EndFrame();
+    for (auto& s : m_subsystems)
+        s.ptr->EndFrame();
 }
 
 void Engine::RunFrames(int frames, double step) {
-    for (int i = 0; i < frames; ++i) Frame(step);
+    for (int i = 0; i < frames; ++i)
+        Frame(step);
 }
 
-void Destroy(Object* object, float delay) { Engine::Current().scenes().Destroy(object, delay); }
+void Destroy(Object* object, float delay) {
+    Engine::Current().scenes().Destroy(object, delay);
+}
 
 }  // namespace engine

@@ -54,7 +54,8 @@ public:
     template <class T>
     T* GetSubsystem() const {
         for (const auto& s : m_subsystems) {
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.ptr.get());
+            if (s.type == std::type_index(typeid(T)))
+                return static_cast<T*>(s.ptr.get());
         }
         return nullptr;
     }
@@ -79,9 +80,15 @@ private:
 };
 
 // Shortcuts for the current engine.
-inline Time& GameTime() { return Engine::Current().time(); }
-inline Random& GameRandom() { return Engine::Current().random(); }
-inline SceneManager& Scenes() { return Engine::Current().scenes(); }
+inline Time& GameTime() {
+    return Engine::Current().time();
+}
+inline Random& GameRandom() {
+    return Engine::Current().random();
+}
+inline SceneManager& Scenes() {
+    return Engine::Current().scenes();
+}
 void Destroy(Object* object, float delay = 0);
 
 }  // namespace engine

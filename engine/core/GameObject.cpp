@@ -30,18 +30,22 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
     Component* raw = component.get();
     raw->m_gameObject = this;
     raw->m_callbacks = callbacks;
-    if (raw->Name().empty()) raw->SetName(Name());
+    if (raw->Name().empty())
+        raw->SetName(Name());
     m_components.push_back(std::move(component));
-    if (m_scene != nullptr) m_scene->Register(raw);
+    if (m_scene != nullptr)
+        m_scene->Register(raw);
     if (m_activeInHierarchy) {
         raw->CallAwake();
-        if (m_activeInHierarchy && raw->m_enabled && !raw->m_destroyed) raw->SetActiveAndEnabled(true);
+        if (m_activeInHierarchy && raw->m_enabled && !raw->m_destroyed)
+            raw->SetActiveAndEnabled(true);
     }
     return raw;
 }
 
 void GameObject::SetActive(bool active) {
-    if (m_activeSelf == active) return;
+    if (m_activeSelf == active)
+        return;
     m_activeSelf = active;
     RefreshActiveInHierarchy();
 }
@@ -53,7 +57,8 @@ void GameObject::CompleteBuild() {
         GameObject* o = stack.back();
         stack.pop_back();
         o->m_building = false;
-        for (Transform* child : o->m_transform->children()) stack.push_back(&child->gameObject());
+        for (Transform* child : o->m_transform->children())
+            stack.push_back(&child->gameObject());
     }
     RefreshActiveInHierarchy();
 }
@@ -62,23 +67,29 @@ void GameObject::RefreshActiveInHierarchy(bool suppressCallbacks) {
     const Transform* parent = m_transform->parent();
     const bool parentActive = parent == nullptr || parent->gameObject().m_activeInHierarchy;
     const bool now = m_activeSelf && parentActive && !m_building && m_scene != nullptr;
-    if (now == m_activeInHierarchy) return;
+    if (now == m_activeInHierarchy)
+        return;
     m_activeInHierarchy = now;
     if (now) {
         // Index loops: Awake and OnEnable may add components or children.
         for (std::size_t i = 0; i < m_components.size(); ++i) {
             Component* c = m_components[i].get();
-            if (c->m_destroyed) continue;
+            if (c->m_destroyed)
+                continue;
             c->CallAwake();
-            if (!m_activeInHierarchy) return;  // Awake turned the object off again
-            if (c->m_enabled) c->SetActiveAndEnabled(true);
-            if (!m_activeInHierarchy) return;
+            if (!m_activeInHierarchy)
+                return;  // Awake turned the object off again
+            if (c->m_enabled)
+                c->SetActiveAndEnabled(true);
+            if (!m_activeInHierarchy)
+                return;
         }
     } else {
         for (std::size_t i = 0; i < m_components.size(); ++i) {
             Component* c = m_components[i].get();
             c->StopAllRoutines();
-            if (!suppressCallbacks) c->SetActiveAndEnabled(false);
+            if (!suppressCallbacks)
+                c->SetActiveAndEnabled(false);
         }
     }
     for (std::size_t i = 0; i < m_transform->children().size(); ++i) {
@@ -93,7 +104,8 @@ namespace engine {
 void GameObject::RemoveDestroyedComponents() {
     std::vector<std::unique_ptr<Component>> dying;
     for (auto& c : m_components) {
-        if (c->m_destroyed && c.get() != m_transform) dying.push_back(std::move(c));
+        if (c->m_destroyed && c.get() != m_transform)
+            dying.push_back(std::move(c));
     }
     m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
 }

@@ -52,7 +52,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed)
+                return t;
         }
         return nullptr;
     }
@@ -60,7 +61,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed)
+                out.push_back(t);
         }
         return out;
     }
@@ -108,10 +110,13 @@ T* Component::GetComponent() const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !m_activeInHierarchy) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+    if (!includeInactive && !m_activeInHierarchy)
+        return nullptr;
+    if (T* t = GetComponent<T>())
+        return t;
     for (Transform* child : m_transform->children()) {
-        if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive))
+            return t;
     }
     return nullptr;
 }
@@ -119,10 +124,13 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !m_activeInHierarchy) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    if (!includeInactive && !m_activeInHierarchy)
+        return out;
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (Transform* child : m_transform->children()) {
-        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     }
     return out;
 }
@@ -130,7 +138,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T>
 T* GameObject::GetComponentInParent() const {
     for (const Transform* t = m_transform; t != nullptr; t = t->parent()) {
-        if (T* found = t->gameObject().GetComponent<T>()) return found;
+        if (T* found = t->gameObject().GetComponent<T>())
+            return found;
     }
     return nullptr;
 }

@@ -12,21 +12,25 @@ std::array<std::string, Layers::kCount>& Layers::Names() {
 }
 
 void Layers::SetName(int layer, std::string name) {
-    if (layer >= 0 && layer < kCount) Names()[static_cast<std::size_t>(layer)] = std::move(name);
+    if (layer >= 0 && layer < kCount)
+        Names()[static_cast<std::size_t>(layer)] = std::move(name);
 }
 
 int Layers::NameToLayer(std::string_view name) {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     const auto& names = Names();
     for (int i = 0; i < kCount; ++i) {
-        if (names[static_cast<std::size_t>(i)] == name) return i;
+        if (names[static_cast<std::size_t>(i)] == name)
+            return i;
     }
     return -1;
 }
 
 const std::string& Layers::LayerToName(int layer) {
     static const std::string empty;
-    if (layer < 0 || layer >= kCount) return empty;
+    if (layer < 0 || layer >= kCount)
+        return empty;
     return Names()[static_cast<std::size_t>(layer)];
 }
 
@@ -34,7 +38,8 @@ std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     std::uint32_t mask = 0;
     for (auto n : names) {
         int l = NameToLayer(n);
-        if (l >= 0) mask |= 1u << l;
+        if (l >= 0)
+            mask |= 1u << l;
     }
     return mask;
 }

@@ -41,10 +41,18 @@ void SetLevel(LogLevel level) {
     Logger()->set_level(kMap[static_cast<int>(level)]);
 }
 
-void DebugText(const std::string& text) { Logger()->debug("{}", text); }
-void InfoText(const std::string& text) { Logger()->info("{}", text); }
-void WarningText(const std::string& text) { Logger()->warn("{}", text); }
-void ErrorText(const std::string& text) { Logger()->error("{}", text); }
+void DebugText(const std::string& text) {
+    Logger()->debug("{}", text);
+}
+void InfoText(const std::string& text) {
+    Logger()->info("{}", text);
+}
+void WarningText(const std::string& text) {
+    Logger()->warn("{}", text);
+}
+void ErrorText(const std::string& text) {
+    Logger()->error("{}", text);
+}
 }  // namespace log
 
 class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
@@ -75,7 +83,8 @@ LogCapture::LogCapture() : m_sink(std::make_shared<Sink>()) {
     logger->set_level(spdlog::level::debug);
     m_sink->set_level(spdlog::level::debug);
     for (auto& s : logger->sinks()) {
-        if (s != m_sink) s->set_level(spdlog::level::info);
+        if (s != m_sink)
+            s->set_level(spdlog::level::info);
     }
 }
 
@@ -84,7 +93,9 @@ LogCapture::~LogCapture() {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
 }
 
-std::vector<LogRecord> LogCapture::Records() const { return m_sink->Snapshot(); }
+std::vector<LogRecord> LogCapture::Records() const {
+    return m_sink->Snapshot();
+}
 
 bool LogCapture::Contains(LogLevel level, const std::string& message) const {
     auto records = Records();
@@ -104,6 +115,8 @@ int LogCapture::Count(LogLevel level) const {
         std::count_if(records.begin(), records.end(), [&](const LogRecord& r) { return r.level == level; }));
 }
 
-void LogCapture::Clear() { m_sink->Reset(); }
+void LogCapture::Clear() {
+    m_sink->Reset();
+}
 
 }  // namespace engine

@@ -54,11 +54,14 @@ Object::~Object() {
 
 Object* Object::Resolve(ObjectId id) {
     auto& table = Table();
-    if (id.index == 0 || id.index >= table.slots.size()) return nullptr;
+    if (id.index == 0 || id.index >= table.slots.size())
+        return nullptr;
     const Slot& slot = table.slots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return Table().live; }
+std::size_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace engine

@@ -9,10 +9,13 @@ void Random::Seed(std::uint64_t seed) {
     m_engine.seed(seed);
 }
 
-std::uint64_t Random::Next() { return m_engine(); }
+std::uint64_t Random::Next() {
+    return m_engine();
+}
 
 int Random::Range(int min, int max) {
-    if (min >= max) return min;
+    if (min >= max)
+        return min;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     // Rejection sampling keeps every value equally likely.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
@@ -28,19 +31,23 @@ float Random::Value() {
     return static_cast<float>(Next() >> 40) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {
         glm::vec3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (glm::dot(p, p) <= 1.0f) return p;
+        if (glm::dot(p, p) <= 1.0f)
+            return p;
     }
 }
 
 glm::vec2 Random::InsideUnitCircle() {
     for (;;) {
         glm::vec2 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (glm::dot(p, p) <= 1.0f) return p;
+        if (glm::dot(p, p) <= 1.0f)
+            return p;
     }
 }
 
@@ -48,7 +55,8 @@ glm::vec3 Random::OnUnitSphere() {
     for (;;) {
         glm::vec3 p = InsideUnitSphere();
         float len = glm::length(p);
-        if (len > 1e-4f) return p / len;
+        if (len > 1e-4f)
+            return p / len;
     }
 }
 

@@ -13,14 +13,16 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT(google-explicit-constructor): a Ref is made from a pointer everywhere
-        if (object != nullptr) m_id = static_cast<const Object*>(object)->Id();
+        if (object != nullptr)
+            m_id = static_cast<const Object*>(object)->Id();
     }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
     Ref(const Ref<U>& other) : m_id(other.Id()) {}  // NOLINT(google-explicit-constructor)
 
     // The object, or nullptr when it is gone (or was never set).
     T* Get() const {
-        if (!m_id) return nullptr;
+        if (!m_id)
+            return nullptr;
         return static_cast<T*>(Object::Resolve(m_id));
     }
     T* operator->() const { return Get(); }

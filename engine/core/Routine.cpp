@@ -13,14 +13,16 @@ namespace engine {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (m_handle) m_handle.destroy();
+        if (m_handle)
+            m_handle.destroy();
         m_handle = std::exchange(other.m_handle, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (m_handle) m_handle.destroy();
+    if (m_handle)
+        m_handle.destroy();
 }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
@@ -29,7 +31,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     p.finished = true;
     if (p.parent) {
         // Hand control back to the awaiting routine, which becomes the innermost frame again.
-        if (p.task) p.task->leaf = p.parent;
+        if (p.task)
+            p.task->leaf = p.parent;
         return p.parent;
     }
     return std::noop_coroutine();
@@ -39,17 +42,20 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
     promise_type& child = m_handle.promise();
     child.parent = caller;
     child.task = caller.promise().task;
-    if (child.task) child.task->leaf = m_handle;
+    if (child.task)
+        child.task->leaf = m_handle;
     return m_handle;
 }
 
 void Routine::await_resume() {
-    if (m_handle && m_handle.promise().error) std::rethrow_exception(m_handle.promise().error);
+    if (m_handle && m_handle.promise().error)
+        std::rethrow_exception(m_handle.promise().error);
 }
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     RoutineTask* task = h.promise().task;
-    if (task == nullptr) return;  // not started through a scheduler: it simply stays suspended
+    if (task == nullptr)
+        return;  // not started through a scheduler: it simply stays suspended
     const Time& time = task->scheduler->time();
     task->leaf = h;
     task->wait = kind;
@@ -71,12 +77,14 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
 // ----- scheduler -----
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& task : m_tasks) task->dead = true;
+    for (auto& task : m_tasks)
+        task->dead = true;
     m_tasks.clear();
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-    if (!routine.Valid()) return {};
+    if (!routine.Valid())
+        return {};
     auto task = std::make_unique<RoutineTask>();
     task->id = m_nextId++;
     task->owner = owner;
@@ -91,7 +99,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     ++m_iterating;
     Resume(ref);
     --m_iterating;
-    if (m_iterating == 0) Compact();
+    if (m_iterating == 0)
+        Compact();
     return ref.dead ? RoutineHandle{} : handle;
 }
 
@@ -124,28 +133,33 @@ void RoutineScheduler::Resume(RoutineTask& task) {
 
 void RoutineScheduler::Kill(RoutineTask& task) {
     task.dead = true;
-    if (task.running) return;  // destroyed once it has suspended
+    if (task.running)
+        return;  // destroyed once it has suspended
     task.wait = WaitKind::None;
     task.predicate = nullptr;
     task.root = Routine();  // destroys the root frame and, through it, any awaited child frames
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    if (!handle) return;
+    if (!handle)
+        return;
     for (auto& task : m_tasks) {
         if (task->id == handle.id && !task->dead) {
             Kill(*task);
             break;
         }
     }
-    if (m_iterating == 0) Compact();
+    if (m_iterating == 0)
+        Compact();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
     for (auto& task : m_tasks) {
-        if (task->owner == owner && !task->dead) Kill(*task);
+        if (task->owner == owner && !task->dead)
+            Kill(*task);
     }
-    if (m_iterating == 0) Compact();
+    if (m_iterating == 0)
+        Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -164,7 +178,8 @@ void RoutineScheduler::ResumeTimed() {
     // Index loop: routines started during this pass are appended and wait for a later frame.
     for (std::size_t i = 0; i < m_tasks.size(); ++i) {
         RoutineTask& task = *m_tasks[i];
-        if (task.dead || task.running || task.waitFrame >= frame) continue;
+        if (task.dead || task.running || task.waitFrame >= frame)
+            continue;
         bool due = false;
         switch (task.wait) {
             case WaitKind::GameTime:
@@ -187,10 +202,12 @@ void RoutineScheduler::ResumeTimed() {
             default:
                 break;
         }
-        if (due && !task.dead) Resume(task);
+        if (due && !task.dead)
+            Resume(task);
     }
     --m_iterating;
-    if (m_iterating == 0) Compact();
+    if (m_iterating == 0)
+        Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
@@ -198,20 +215,23 @@ void RoutineScheduler::ResumeEndOfFrame() {
     const std::uint64_t pass = m_endOfFramePass++;
     for (std::size_t i = 0; i < m_tasks.size(); ++i) {
         RoutineTask& task = *m_tasks[i];
-        if (task.dead || task.running || task.wait != WaitKind::EndOfFrame || task.waitPass > pass) continue;
+        if (task.dead || task.running || task.wait != WaitKind::EndOfFrame || task.waitPass > pass)
+            continue;
         Resume(task);
     }
     --m_iterating;
-    if (m_iterating == 0) Compact();
+    if (m_iterating == 0)
+        Compact();
 }
 
 void RoutineScheduler::Compact() {
     for (auto& task : m_tasks) {
-        if (task->dead && !task->running && task->root.Valid()) task->root = Routine();
+        if (task->dead && !task->running && task->root.Valid())
+            task->root = Routine();
     }
-    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(),
-                                 [](const auto& t) { return t->dead && !t->running; }),
-                  m_tasks.end());
+    m_tasks.erase(
+        std::remove_if(m_tasks.begin(), m_tasks.end(), [](const auto& t) { return t->dead && !t->running; }),
+        m_tasks.end());
 }
 
 }  // namespace engine

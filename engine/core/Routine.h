@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -83,11 +83,19 @@ struct WaitAwaiter {
 };
 
 // Seconds of game time (stops while the time scale is 0).
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::GameTime, seconds, {}}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitKind::GameTime, seconds, {}};
+}
 // Seconds of real time (goes on while the game is paused).
-inline WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::RealTime, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitKind::RealTime, seconds, {}};
+}
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
+inline WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 // Checked once per frame after Update, first on the frame after the wait begins.
 inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, std::move(predicate)};

@@ -14,7 +14,8 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& o : m_objects) {
-        if (o->transform().parent() == nullptr) roots.push_back(o.get());
+        if (o->transform().parent() == nullptr)
+            roots.push_back(o.get());
     }
     return roots;
 }
@@ -23,23 +24,38 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = object.get();
     Adopt(std::move(object));
-    if (parent != nullptr) raw->transform().SetParent(parent, false);
+    if (parent != nullptr)
+        raw->transform().SetParent(parent, false);
     raw->RefreshActiveInHierarchy();
+    return raw;
+}
+
+GameObject* Scene::CreateBuildingObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = object.get();
+    raw->BeginBuild();
+    Adopt(std::move(object));
+    if (parent != nullptr)
+        raw->transform().SetParent(parent, false);
     return raw;
 }
 
 void Scene::Register(Component* component) {
     const auto flags = component->Callbacks();
-    if (flags & kCallsUpdate) m_update.push_back(component);
-    if (flags & kCallsLateUpdate) m_lateUpdate.push_back(component);
-    if (flags & kCallsFixedUpdate) m_fixedUpdate.push_back(component);
+    if (flags & kCallsUpdate)
+        m_update.push_back(component);
+    if (flags & kCallsLateUpdate)
+        m_lateUpdate.push_back(component);
+    if (flags & kCallsFixedUpdate)
+        m_fixedUpdate.push_back(component);
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->m_scene = this;
     m_objects.push_back(std::move(object));
-    for (const auto& c : raw->m_components) Register(c.get());
+    for (const auto& c : raw->m_components)
+        Register(c.get());
     // Children travel with their parent.
     for (Transform* child : raw->transform().children()) {
         GameObject& childObject = child->gameObject();
@@ -50,14 +66,17 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& o) { return o.get() == object; });
-    if (it == m_objects.end()) return nullptr;
+    auto it =
+        std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& o) { return o.get() == object; });
+    if (it == m_objects.end())
+        return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_objects.erase(it);
     // Leave holes in the tick lists: a walk may be in progress; holes are compacted afterwards.
     for (auto* list : {&m_update, &m_lateUpdate, &m_fixedUpdate}) {
         for (auto& c : *list) {
-            if (c != nullptr && &c->gameObject() == object) c = nullptr;
+            if (c != nullptr && &c->gameObject() == object)
+                c = nullptr;
         }
     }
     m_listsDirty = true;
@@ -66,7 +85,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 }
 
 void Scene::CompactLists() {
-    if (!m_listsDirty) return;
+    if (!m_listsDirty)
+        return;
     auto dead = [](Component* c) { return c == nullptr || c->m_destroyed; };
     for (auto* list : {&m_update, &m_lateUpdate, &m_fixedUpdate}) {
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());

@@ -30,6 +30,8 @@ public:
 
     // Creates an active, empty object in this scene (optionally under a parent).
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Creates an object under construction (see GameObject::BeginBuild), for loaders.
+    GameObject* CreateBuildingObject(std::string name, Transform* parent = nullptr);
 
 private:
     friend class SceneManager;

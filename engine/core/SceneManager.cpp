@@ -52,45 +52,53 @@ void AsyncOperation::Finish() {
 
 // ----- SceneManager -----
 
-SceneManager::SceneManager(Time& time, RoutineScheduler& routines)
-    : m_time(time), m_routines(routines) {
+SceneManager::SceneManager(Time& time, RoutineScheduler& routines) : m_time(time), m_routines(routines) {
     m_surviveScene = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1, m_nextHandle++);
 }
 
 SceneManager::~SceneManager() {
-    while (!m_scenes.empty()) UnloadNow(m_scenes.back().get());
-    for (GameObject* root : m_surviveScene->GetRootGameObjects()) DestroyNow(root);
+    while (!m_scenes.empty())
+        UnloadNow(m_scenes.back().get());
+    for (GameObject* root : m_surviveScene->GetRootGameObjects())
+        DestroyNow(root);
 }
 
 Scene* SceneManager::GetSceneAt(int index) const {
-    if (index < 0 || index >= sceneCount()) return nullptr;
+    if (index < 0 || index >= sceneCount())
+        return nullptr;
     return m_scenes[static_cast<std::size_t>(index)].get();
 }
 
 Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) const {
     for (const auto& s : m_scenes) {
-        if (s->buildIndex() == buildIndex) return s.get();
+        if (s->buildIndex() == buildIndex)
+            return s.get();
     }
     return nullptr;
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) const {
     for (const auto& s : m_scenes) {
-        if (s->name() == name) return s.get();
+        if (s->name() == name)
+            return s.get();
     }
     return nullptr;
 }
 
-Scene* SceneManager::GetActiveScene() const { return m_activeScene; }
+Scene* SceneManager::GetActiveScene() const {
+    return m_activeScene;
+}
 
 void SceneManager::SetActiveScene(Scene* scene) {
-    if (scene != nullptr && scene != m_surviveScene.get()) m_activeScene = scene;
+    if (scene != nullptr && scene != m_surviveScene.get())
+        m_activeScene = scene;
 }
 
 Scene& SceneManager::CreateScene(std::string name) {
     m_scenes.push_back(std::make_unique<Scene>(*this, std::move(name), -1, m_nextHandle++));
     Scene& scene = *m_scenes.back();
-    if (m_activeScene == nullptr) m_activeScene = &scene;
+    if (m_activeScene == nullptr)
+        m_activeScene = &scene;
     return scene;
 }
 
@@ -117,13 +125,14 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
         op->Finish();
         return op;
     }
-    m_pendingLoads.push_back({scene->buildIndex(), LoadSceneMode::Additive, op, m_time.frameCount(), true,
-                              scene->handle()});
+    m_pendingLoads.push_back(
+        {scene->buildIndex(), LoadSceneMode::Additive, op, m_time.frameCount(), true, scene->handle()});
     return op;
 }
 
 void SceneManager::ProgressLoads() {
-    if (m_pendingLoads.empty()) return;
+    if (m_pendingLoads.empty())
+        return;
     // Requests made this frame complete on a later one.
     std::vector<PendingLoad> due;
     std::vector<PendingLoad> later;
@@ -146,7 +155,8 @@ void SceneManager::ProgressLoads() {
         }
         const SceneEntry& entry = m_buildList[static_cast<std::size_t>(p.buildIndex)];
         if (p.mode == LoadSceneMode::Single) {
-            while (!m_scenes.empty()) UnloadNow(m_scenes.back().get());
+            while (!m_scenes.empty())
+                UnloadNow(m_scenes.back().get());
         }
         m_scenes.push_back(std::make_unique<Scene>(*this, entry.name, p.buildIndex, m_nextHandle++));
         Scene* scene = m_scenes.back().get();
@@ -170,7 +180,8 @@ void SceneManager::ProgressLoads() {
             p.operation->Finish();
             continue;
         }
-        if (p.mode == LoadSceneMode::Single || m_activeScene == nullptr) m_activeScene = scene;
+        if (p.mode == LoadSceneMode::Single || m_activeScene == nullptr)
+            m_activeScene = scene;
         p.operation->m_scene = scene;
         p.operation->Finish();
         try {
@@ -186,7 +197,8 @@ void SceneManager::UnloadNow(Scene* scene) {
     // Destroy roots one by one: OnDestroy may touch other objects of the scene.
     for (;;) {
         auto roots = scene->GetRootGameObjects();
-        if (roots.empty()) break;
+        if (roots.empty())
+            break;
         DestroyNow(roots.front());
     }
     auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == scene; });
@@ -194,7 +206,8 @@ void SceneManager::UnloadNow(Scene* scene) {
         (*it)->m_loaded = false;
         m_scenes.erase(it);
     }
-    if (m_activeScene == scene) m_activeScene = m_scenes.empty() ? nullptr : m_scenes.front().get();
+    if (m_activeScene == scene)
+        m_activeScene = m_scenes.empty() ? nullptr : m_scenes.front().get();
     try {
         sceneUnloaded.Emit(name);
     } catch (const std::exception& e) {
@@ -204,22 +217,26 @@ void SceneManager::UnloadNow(Scene* scene) {
 
 GameObject* SceneManager::CreateGameObject(std::string name, Transform* parent) {
     Scene* scene = parent ? parent->gameObject().scene() : m_activeScene;
-    if (scene == nullptr) scene = &CreateScene("Untitled");
+    if (scene == nullptr)
+        scene = &CreateScene("Untitled");
     return scene->CreateGameObject(std::move(name), parent);
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
-    if (object == nullptr || object->scene() == nullptr) return;
+    if (object == nullptr || object->scene() == nullptr)
+        return;
     if (object->transform().parent() != nullptr) {
         log::Warning("DontDestroyOnLoad only works for root objects; '{}' has a parent", object->Name());
         return;
     }
-    if (object->scene() == m_surviveScene.get()) return;
+    if (object->scene() == m_surviveScene.get())
+        return;
     m_surviveScene->Adopt(object->scene()->Release(object));
 }
 
 void SceneManager::Destroy(Object* object, float delay) {
-    if (object == nullptr) return;
+    if (object == nullptr)
+        return;
     if (dynamic_cast<Transform*>(object) != nullptr) {
         log::Warning("Destroying the transform component is not allowed; destroy the game object instead");
         return;
@@ -228,24 +245,28 @@ void SceneManager::Destroy(Object* object, float delay) {
         m_delayedDestroy.push_back({object->Id(), m_time.time() + delay});
         return;
     }
-    if (object->IsDestroying()) return;
+    if (object->IsDestroying())
+        return;
     object->MarkDestroying();
     m_pendingDestroy.push_back(object->Id());
 }
 
 void SceneManager::DestroyImmediate(GameObject* object) {
-    if (object != nullptr) DestroyNow(object);
+    if (object != nullptr)
+        DestroyNow(object);
 }
 
 void SceneManager::CollectTree(GameObject* object, std::vector<GameObject*>& out) {
     out.push_back(object);
-    for (Transform* child : object->transform().children()) CollectTree(&child->gameObject(), out);
+    for (Transform* child : object->transform().children())
+        CollectTree(&child->gameObject(), out);
 }
 
 void SceneManager::DestroyNow(GameObject* object) {
     std::vector<GameObject*> tree;
     CollectTree(object, tree);
-    for (GameObject* o : tree) o->MarkDestroying();
+    for (GameObject* o : tree)
+        o->MarkDestroying();
     // OnDisable for everything that was running, then OnDestroy for everything that woke up.
     for (GameObject* o : tree) {
         for (std::size_t i = 0; i < o->m_components.size(); ++i) {
@@ -258,7 +279,8 @@ void SceneManager::DestroyNow(GameObject* object) {
     for (GameObject* o : tree) {
         for (std::size_t i = 0; i < o->m_components.size(); ++i) {
             Component* c = o->m_components[i].get();
-            if (!c->m_awoken || c->m_destroyed) continue;
+            if (!c->m_awoken || c->m_destroyed)
+                continue;
             try {
                 c->OnDestroy();
             } catch (const std::exception& e) {
@@ -271,7 +293,8 @@ void SceneManager::DestroyNow(GameObject* object) {
             c->m_destroyed = true;
             m_routines.StopAll(c.get());
         }
-        if (o->m_scene) o->m_scene->m_listsDirty = true;
+        if (o->m_scene)
+            o->m_scene->m_listsDirty = true;
     }
     m_pendingStart.erase(std::remove_if(m_pendingStart.begin(), m_pendingStart.end(),
                                         [](Component* c) { return c->m_destroyed; }),
@@ -285,7 +308,8 @@ void SceneManager::DestroyNow(GameObject* object) {
         // Move the dying objects out first, then free them, so no destructor sees a half-erased list.
         std::vector<std::unique_ptr<GameObject>> dying;
         for (auto& o : objects) {
-            if (std::binary_search(tree.begin(), tree.end(), o.get())) dying.push_back(std::move(o));
+            if (std::binary_search(tree.begin(), tree.end(), o.get()))
+                dying.push_back(std::move(o));
         }
         objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
         dying.clear();
@@ -313,11 +337,13 @@ void SceneManager::ProcessDestroys() {
         m_pendingDestroy.clear();
         for (ObjectId id : pending) {
             Object* o = Object::Resolve(id);
-            if (o == nullptr) continue;
+            if (o == nullptr)
+                continue;
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 DestroyNow(go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (c->m_destroyed) continue;
+                if (c->m_destroyed)
+                    continue;
                 m_routines.StopAll(c);
                 c->SetActiveAndEnabled(false);
                 if (c->m_awoken) {
@@ -344,57 +370,73 @@ void SceneManager::ProcessDestroys() {
 GameObject* SceneManager::Find(std::string_view nameOrPath) const {
     auto slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
     auto search = [&](const Scene& scene) -> GameObject* {
         for (const auto& o : scene.Objects()) {
-            if (!o->activeInHierarchy()) continue;
+            if (!o->activeInHierarchy())
+                continue;
             if (slash == std::string_view::npos) {
-                if (o->Name() == nameOrPath) return o.get();
+                if (o->Name() == nameOrPath)
+                    return o.get();
             } else if (o->transform().parent() == nullptr && o->Name() == first) {
                 Transform* t = o->transform().Find(rest);
-                if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+                if (t && t->gameObject().activeInHierarchy())
+                    return &t->gameObject();
             }
         }
         return nullptr;
     };
     for (const auto& s : m_scenes) {
-        if (GameObject* g = search(*s)) return g;
+        if (GameObject* g = search(*s))
+            return g;
     }
     return search(*m_surviveScene);
 }
 
-void SceneManager::ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& visit) const {
+void SceneManager::ForEachComponent(bool includeInactive,
+                                    const std::function<bool(Component*)>& visit) const {
     auto walk = [&](const Scene& scene) {
         for (const auto& o : scene.Objects()) {
-            if (!includeInactive && !o->activeInHierarchy()) continue;
-            if (o->IsDestroying()) continue;
+            if (!includeInactive && !o->activeInHierarchy())
+                continue;
+            if (o->IsDestroying())
+                continue;
             for (const auto& c : o->Components()) {
-                if (c->m_destroyed) continue;
-                if (!includeInactive && !c->enabled()) continue;
-                if (visit(c.get())) return true;
+                if (c->m_destroyed)
+                    continue;
+                if (!includeInactive && !c->enabled())
+                    continue;
+                if (visit(c.get()))
+                    return true;
             }
         }
         return false;
     };
     for (const auto& s : m_scenes) {
-        if (walk(*s)) return;
+        if (walk(*s))
+            return;
     }
     walk(*m_surviveScene);
 }
 
 void SceneManager::ForEachScene(const std::function<void(Scene&)>& visit) {
     visit(*m_surviveScene);
-    for (std::size_t i = 0; i < m_scenes.size(); ++i) visit(*m_scenes[i]);
+    for (std::size_t i = 0; i < m_scenes.size(); ++i)
+        visit(*m_scenes[i]);
 }
 
-void SceneManager::QueueStart(Component* component) { m_pendingStart.push_back(component); }
+void SceneManager::QueueStart(Component* component) {
+    m_pendingStart.push_back(component);
+}
 
 void SceneManager::RunStart() {
     std::vector<Component*> waiting;
     // Index loop: components enabled during Start are started in this same pass.
     for (std::size_t i = 0; i < m_pendingStart.size(); ++i) {
         Component* c = m_pendingStart[i];
-        if (c->m_destroyed || c->m_started) continue;
+        if (c->m_destroyed || c->m_started)
+            continue;
         if (!c->m_activeAndEnabled) {
             waiting.push_back(c);
             continue;
@@ -412,12 +454,14 @@ void SceneManager::RunStart() {
     m_pendingStart = std::move(waiting);
 }
 
-void SceneManager::RunList(std::vector<Component*> Scene::*list, void (Component::*method)(), const char* what) {
+void SceneManager::RunList(std::vector<Component*> Scene::*list, void (Component::*method)(),
+                           const char* what) {
     auto run = [&](Scene& scene) {
         auto& components = scene.*list;
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i];
-            if (c == nullptr || !c->m_activeAndEnabled || !c->m_started) continue;
+            if (c == nullptr || !c->m_activeAndEnabled || !c->m_started)
+                continue;
             try {
                 (c->*method)();
             } catch (const std::exception& e) {
@@ -431,8 +475,14 @@ void SceneManager::RunList(std::vector<Component*> Scene::*list, void (Component
     ForEachScene(run);
 }
 
-void SceneManager::RunFixedUpdate() { RunList(&Scene::m_fixedUpdate, &Component::FixedUpdate, "FixedUpdate"); }
-void SceneManager::RunUpdate() { RunList(&Scene::m_update, &Component::Update, "Update"); }
-void SceneManager::RunLateUpdate() { RunList(&Scene::m_lateUpdate, &Component::LateUpdate, "LateUpdate"); }
+void SceneManager::RunFixedUpdate() {
+    RunList(&Scene::m_fixedUpdate, &Component::FixedUpdate, "FixedUpdate");
+}
+void SceneManager::RunUpdate() {
+    RunList(&Scene::m_update, &Component::Update, "Update");
+}
+void SceneManager::RunLateUpdate() {
+    RunList(&Scene::m_lateUpdate, &Component::LateUpdate, "LateUpdate");
+}
 
 }  // namespace engine

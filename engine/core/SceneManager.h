@@ -74,7 +74,8 @@ public:
     Scene& DontDestroyOnLoadScene() { return *m_surviveScene; }
 
     // ----- loading -----
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
     bool IsLoading() const { return !m_pendingLoads.empty(); }
     Signal<Scene&, LoadSceneMode> sceneLoaded;
@@ -104,7 +105,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         ForEachComponent(includeInactive, [&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c))
+                out.push_back(t);
             return false;
         });
         return out;

@@ -46,7 +46,8 @@ public:
     // Adds a handler under a key; returns false when that key is already listening.
     bool Add(const ListenerKey& key, Handler handler) {
         for (const auto& e : m_entries) {
-            if (e.alive && e.key == key) return false;
+            if (e.alive && e.key == key)
+                return false;
         }
         m_entries.push_back({key, std::move(handler), true});
         return true;
@@ -82,7 +83,8 @@ public:
         Compact();
     }
     bool Contains(const ListenerKey& key) const {
-        return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.alive && e.key == key; });
+        return std::any_of(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& e) { return e.alive && e.key == key; });
     }
     std::size_t Count() const {
         return static_cast<std::size_t>(
@@ -95,12 +97,14 @@ public:
         struct Guard {
             Signal* self;
             ~Guard() {
-                if (--self->m_emitting == 0) self->Compact();
+                if (--self->m_emitting == 0)
+                    self->Compact();
             }
         } guard{this};
         const std::size_t count = m_entries.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (!m_entries[i].alive) continue;
+            if (!m_entries[i].alive)
+                continue;
             Handler handler = m_entries[i].handler;  // the entry may be removed while it runs
             handler(args...);
         }
@@ -114,9 +118,11 @@ private:
         bool alive;
     };
     void Compact() {
-        if (m_emitting > 0) return;
-        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.alive; }),
-                        m_entries.end());
+        if (m_emitting > 0)
+            return;
+        m_entries.erase(
+            std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.alive; }),
+            m_entries.end());
     }
 
     std::vector<Entry> m_entries;

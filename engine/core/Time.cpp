@@ -31,9 +31,13 @@ WallTime FromLocal(const LocalDateTime& local) {
     return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
-double Time::realtimeSinceStartup() const { return m_clock->Seconds(); }
+double Time::realtimeSinceStartup() const {
+    return m_clock->Seconds();
+}
 
-WallTime Time::Now() const { return m_hasNowOverride ? m_nowOverride : std::chrono::system_clock::now(); }
+WallTime Time::Now() const {
+    return m_hasNowOverride ? m_nowOverride : std::chrono::system_clock::now();
+}
 
 void Time::BeginFrame(double unscaledDelta) {
     unscaledDelta = std::max(0.0, unscaledDelta);

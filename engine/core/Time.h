@@ -77,8 +77,14 @@ public:
     // Wall-clock "now"; tests may pin it.
     WallTime Now() const;
     LocalDateTime LocalNow() const { return ToLocal(Now()); }
-    void SetNow(WallTime now) { m_nowOverride = now; m_hasNowOverride = true; }
-    void AdvanceNow(std::chrono::seconds by) { m_nowOverride = Now() + by; m_hasNowOverride = true; }
+    void SetNow(WallTime now) {
+        m_nowOverride = now;
+        m_hasNowOverride = true;
+    }
+    void AdvanceNow(std::chrono::seconds by) {
+        m_nowOverride = Now() + by;
+        m_hasNowOverride = true;
+    }
     void ClearNow() { m_hasNowOverride = false; }
 
     void SetClock(std::shared_ptr<Clock> clock) { m_clock = std::move(clock); }

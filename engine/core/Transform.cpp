@@ -18,10 +18,13 @@ void Transform::MarkDirty() {
     // Descendants move with us: they need a fresh matrix and a new version number.
     m_version = ++g_transformVersion;
     m_dirty = true;
-    for (Transform* c : m_children) c->MarkDirty();
+    for (Transform* c : m_children)
+        c->MarkDirty();
 }
 
-std::uint64_t Transform::Version() const { return m_version; }
+std::uint64_t Transform::Version() const {
+    return m_version;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     m_localPosition = p;
@@ -35,8 +38,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     m_localScale = s;
     MarkDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return math::EulerAngles(m_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return math::EulerAngles(m_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(math::Euler(degrees));
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (m_dirty) {
@@ -48,15 +55,21 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return m_world;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 glm::quat Transform::rotation() const {
     return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
 }
 
-glm::vec3 Transform::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+glm::vec3 Transform::lossyScale() const {
+    return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     if (m_parent) {
@@ -74,18 +87,30 @@ void Transform::SetRotation(const glm::quat& q) {
     }
 }
 
-glm::vec3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(math::Euler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return math::EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(math::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * math::kForward; }
-glm::vec3 Transform::right() const { return rotation() * math::kRight; }
-glm::vec3 Transform::up() const { return rotation() * math::kUp; }
-void Transform::SetForward(const glm::vec3& direction) { SetRotation(math::LookRotation(direction)); }
+glm::vec3 Transform::forward() const {
+    return rotation() * math::kForward;
+}
+glm::vec3 Transform::right() const {
+    return rotation() * math::kRight;
+}
+glm::vec3 Transform::up() const {
+    return rotation() * math::kUp;
+}
+void Transform::SetForward(const glm::vec3& direction) {
+    SetRotation(math::LookRotation(direction));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -93,8 +118,12 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
     SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
@@ -111,17 +140,20 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     glm::vec3 dir = worldPoint - position();
-    if (glm::length(dir) < 1e-6f) return;
+    if (glm::length(dir) < 1e-6f)
+        return;
     SetRotation(math::LookRotation(dir, worldUp));
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return m_children[static_cast<std::size_t>(index)];
 }
 
 void Transform::DetachFromParent() {
-    if (!m_parent) return;
+    if (!m_parent)
+        return;
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
@@ -129,19 +161,22 @@ void Transform::DetachFromParent() {
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t != nullptr; t = t->m_parent) {
-        if (t == other) return true;
+        if (t == other)
+            return true;
     }
     return false;
 }
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return t;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_parent) return;
+    if (parent == m_parent)
+        return;
     if (parent != nullptr && parent->IsChildOf(this)) {
         log::Warning("Cannot make '{}' a child of its own descendant '{}'", gameObject().Name(),
                      parent->gameObject().Name());
@@ -152,7 +187,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 worldScale = lossyScale();
     DetachFromParent();
     m_parent = parent;
-    if (parent) parent->m_children.push_back(this);
+    if (parent)
+        parent->m_children.push_back(this);
     // A child always lives in its parent's scene.
     GameObject& self = gameObject();
     Scene* target = parent ? parent->gameObject().scene() : self.scene();
@@ -182,15 +218,20 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!m_parent) return;
+    if (!m_parent)
+        return;
     auto& s = m_parent->m_children;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
@@ -198,10 +239,12 @@ Transform* Transform::Find(std::string_view path) const {
         auto slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
+        if (part.empty() || part == ".")
+            continue;
         if (part == "..") {
             current = current->m_parent;
-            if (!current) return nullptr;
+            if (!current)
+                return nullptr;
             continue;
         }
         const Transform* next = nullptr;
@@ -211,7 +254,8 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current);

@@ -5,19 +5,31 @@
 
 namespace engine::math {
 
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
+    if (std::fabs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
 float Repeat(float t, float length) {
-    if (length == 0) return 0;
+    if (length == 0)
+        return 0;
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
 
@@ -28,15 +40,19 @@ float PingPong(float t, float length) {
 
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
+    if (delta > 180.0f)
+        delta -= 360.0f;
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
-    if (-maxDelta < delta && delta < maxDelta) return target;
+    if (-maxDelta < delta && delta < maxDelta)
+        return target;
     return MoveTowards(current, current + delta, maxDelta);
 }
 
@@ -45,7 +61,8 @@ bool Approximately(float a, float b) {
 }
 
 // Critically damped spring (Game Programming Gems 4, 1.10).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -68,7 +85,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistanceDelta) {
     glm::vec3 d = target - current;
     float dist = glm::length(d);
-    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
+    if (dist <= maxDistanceDelta || dist == 0.0f)
+        return target;
     return current + d / dist * maxDistanceDelta;
 }
 
@@ -94,13 +112,15 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
 
 glm::vec3 ClampMagnitude(const glm::vec3& v, float maxLength) {
     float len = glm::length(v);
-    if (len > maxLength && len > 0) return v / len * maxLength;
+    if (len > maxLength && len > 0)
+        return v / len * maxLength;
     return v;
 }
 
 glm::vec3 ProjectOnPlane(const glm::vec3& v, const glm::vec3& planeNormal) {
     float sq = glm::dot(planeNormal, planeNormal);
-    if (sq < kEpsilon) return v;
+    if (sq < kEpsilon)
+        return v;
     return v - planeNormal * (glm::dot(v, planeNormal) / sq);
 }
 
@@ -111,7 +131,8 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
 
 float Angle(const glm::vec3& from, const glm::vec3& to) {
     float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
-    if (denom < 1e-15f) return 0.0f;
+    if (denom < 1e-15f)
+        return 0.0f;
     float d = Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
     return std::acos(d) * kRad2Deg;
 }
@@ -122,15 +143,19 @@ float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& a
     return unsignedAngle * sign;
 }
 
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     t = Clamp01(t);
     float la = glm::length(a), lb = glm::length(b);
-    if (la < kEpsilon || lb < kEpsilon) return Lerp(a, b, t);
+    if (la < kEpsilon || lb < kEpsilon)
+        return Lerp(a, b, t);
     glm::vec3 na = a / la, nb = b / lb;
     float angle = std::acos(Clamp(glm::dot(na, nb), -1.0f, 1.0f));
-    if (angle < 1e-4f) return Lerp(a, b, t);
+    if (angle < 1e-4f)
+        return Lerp(a, b, t);
     glm::vec3 axis = glm::cross(na, nb);
     if (glm::length(axis) < 1e-6f) {
         axis = glm::cross(na, std::fabs(na.x) < 0.9f ? kRight : kUp);
@@ -141,7 +166,8 @@ glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     glm::vec3 f = SafeNormalize(forward);
-    if (f == glm::vec3(0.0f)) return kIdentity;
+    if (f == glm::vec3(0.0f))
+        return kIdentity;
     glm::vec3 r = glm::cross(up, f);
     if (glm::length(r) < 1e-6f) {
         // Looking straight along `up`: pick any right vector perpendicular to forward.
@@ -156,14 +182,17 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 
 glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     glm::vec3 a = SafeNormalize(axis);
-    if (a == glm::vec3(0.0f)) return kIdentity;
+    if (a == glm::vec3(0.0f))
+        return kIdentity;
     return glm::angleAxis(degrees * kDeg2Rad, a);
 }
 
 glm::quat Euler(float x, float y, float z) {
     return AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
 }
-glm::quat Euler(const glm::vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+glm::quat Euler(const glm::vec3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 glm::vec3 EulerAngles(const glm::quat& qIn) {
     glm::quat q = glm::normalize(qIn);
@@ -191,18 +220,23 @@ glm::vec3 EulerAngles(const glm::quat& qIn) {
 
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     glm::vec3 f = SafeNormalize(from), t = SafeNormalize(to);
-    if (f == glm::vec3(0.0f) || t == glm::vec3(0.0f)) return kIdentity;
+    if (f == glm::vec3(0.0f) || t == glm::vec3(0.0f))
+        return kIdentity;
     float d = glm::dot(f, t);
-    if (d > 0.999999f) return kIdentity;
+    if (d > 0.999999f)
+        return kIdentity;
     if (d < -0.999999f) {
         glm::vec3 axis = glm::cross(kRight, f);
-        if (glm::length(axis) < 1e-6f) axis = glm::cross(kUp, f);
+        if (glm::length(axis) < 1e-6f)
+            axis = glm::cross(kUp, f);
         return glm::angleAxis(kPi, glm::normalize(axis));
     }
     return glm::normalize(glm::quat(1.0f + d, glm::cross(f, t)));
 }
 
-glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
     t = Clamp01(t);
@@ -218,7 +252,8 @@ float Angle(const glm::quat& a, const glm::quat& b) {
 
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegreesDelta) {
     float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
+    if (angle == 0.0f)
+        return to;
     return glm::slerp(from, to, std::min(1.0f, maxDegreesDelta / angle));
 }
 

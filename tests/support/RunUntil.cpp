@@ -4,7 +4,8 @@ namespace testing_support {
 
 bool RunUntil(engine::Engine& engine, int maxFrames, const std::function<bool()>& predicate) {
     for (int i = 0; i < maxFrames; ++i) {
-        if (predicate()) return true;
+        if (predicate())
+            return true;
         engine.Frame(kFrameStep);
     }
     return predicate();
@@ -14,6 +15,8 @@ bool RunUntil(int maxFrames, const std::function<bool()>& predicate) {
     return RunUntil(engine::Engine::Current(), maxFrames, predicate);
 }
 
-void RunFrames(int frames) { engine::Engine::Current().RunFrames(frames, kFrameStep); }
+void RunFrames(int frames) {
+    engine::Engine::Current().RunFrames(frames, kFrameStep);
+}
 
 }  // namespace testing_support

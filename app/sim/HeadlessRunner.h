@@ -1,0 +1,30 @@
+#pragma once
+// The game with no window: loads the content, runs the fixed 60 Hz frame loop for a number of
+// frames and reports what it did. Deterministic for a given seed.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+struct RunOptions {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    std::uint64_t seed = 1;
+    int frames = 600;
+};
+
+struct RunResult {
+    int exitCode = 0;
+    int framesRun = 0;
+    std::string error;
+};
+
+// The assets folder used when none is given: beside the installed binary, else the source tree.
+std::filesystem::path DefaultAssetsDir();
+
+RunResult RunHeadless(const RunOptions& options, std::ostream& out);
+
+}  // namespace sim

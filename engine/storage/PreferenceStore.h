@@ -1,0 +1,97 @@
+#pragma once
+// Player preferences: int, float and text values by key in one SQLite file.
+//
+// Rules the game relies on:
+// - A set is committed before it returns (true) or logged and reported as failed (false).
+// - A value read with another type than it was stored with reads as the caller's default.
+// - A bad store file never stops the game: it is moved aside and a fresh store takes its place.
+//
+// Main thread only: the cached statements are shared by every call.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    // Opens `file`, or creates it and its parent folders. Never throws on a bad file:
+    // - a file that cannot be opened, is not a database, fails `PRAGMA quick_check` or has a foreign
+    //   `prefs` table is renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time; "-1", "-2", ...
+    //   appended when taken), its -wal and -shm files follow it, and a fresh store is created;
+    // - when no store can be created at that place (unwritable folder, file locked by another
+    //   process, I/O error), the store lives in memory for this session (IsPersistent() is false).
+    // Both cases log an error naming the paths involved.
+    explicit PreferenceStore(std::filesystem::path file);
+    // A store that lives in memory only (tests, throw-away runs).
+    struct InMemory {};
+    explicit PreferenceStore(InMemory);
+    ~PreferenceStore();
+
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+    PreferenceStore(PreferenceStore&&) = delete;
+    PreferenceStore& operator=(PreferenceStore&&) = delete;
+
+    // Reads return `def` when the key is missing, holds another type, or the read fails.
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    std::string GetString(std::string_view key, std::string def = "") const;
+    // True for a key holding a value of any type.
+    bool HasKey(std::string_view key) const;
+
+    // Each set replaces the key's value and type in its own committed transaction. Returns false
+    // (and logs the key and SQLite's message) when the write did not commit; the previous value
+    // is then unchanged. Keys and text are arbitrary bytes, embedded NULs included.
+    bool SetInt(std::string_view key, int value);
+    // NaN is refused (SQLite would store it as NULL); infinities are kept.
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+
+    // True once committed, whether or not the key existed.
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+    // Copies the write-ahead log into the database file and truncates the log, with a sync of
+    // both. Sets are already safe against the process being killed without it; call it at
+    // natural pauses (level end, application pause) to make them safe against power loss too.
+    bool Save();
+
+    // The file this store was asked to use (also when it fell back to memory).
+    const std::filesystem::path& Path() const { return m_path; }
+    // False when the store fell back to memory: values last until the process ends.
+    bool IsPersistent() const { return m_persistent; }
+
+private:
+    enum class OpenOutcome { Opened, FileUnusable, Unavailable };
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    OpenOutcome OpenFile(std::string& reason);
+    void OpenInMemory(const std::string& why);
+    int Prepare(std::string& reason);  // SQLite result code
+    void Close();
+    bool Write(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+
+    std::filesystem::path m_path;
+    bool m_persistent = false;
+    sqlite3* m_db = nullptr;
+    Statement m_select;     // type, value of one key
+    Statement m_exists;     // 1 when the key is present
+    Statement m_upsert;     // key, type, value
+    Statement m_delete;     // one key
+    Statement m_deleteAll;  // every key
+};
+
+// Folder for the game's persistent files: $XDG_DATA_HOME/<appName>, else
+// $HOME/.local/share/<appName>, else the current directory. A relative $XDG_DATA_HOME is ignored,
+// as the XDG base-directory rules ask. The folder is not created here.
+std::filesystem::path DefaultDataFolder(const std::string& appName);
+
+}  // namespace engine
