@@ -372,33 +372,27 @@ void AssetDatabase::ApplyAndResolve(
 }
 
 GameObject* AssetDatabase::Instantiate(const Template& tmpl, Transform* parent) {
-    SceneManager& scenes = Engine::Current().scenes();
-    Scene* scene = parent ? parent->gameObject().scene() : scenes.GetActiveScene();
-    if (scene == nullptr)
-        scene = &scenes.CreateScene("Untitled");
-    std::vector<std::pair<GameObject*, const Template::ComponentNode*>> configs;
-    GameObject* root = BuildNode(tmpl.root(), *scene, parent, &configs);
-    try {
-        ApplyAndResolve(root, tmpl.file(), configs, TreeResolver(root, scene));
-    } catch (const std::exception& e) {
-        log::Error("Cannot instantiate {}", e.what());
-        scenes.DestroyImmediate(root);
-        return nullptr;
-    }
-    root->CompleteBuild();
-    return root;
+    return InstantiateAt(tmpl, parent, nullptr, nullptr);
 }
 
 GameObject* AssetDatabase::Instantiate(const Template& tmpl, const glm::vec3& position,
                                        const glm::quat& rotation, Transform* parent) {
+    return InstantiateAt(tmpl, parent, &position, &rotation);
+}
+
+GameObject* AssetDatabase::InstantiateAt(const Template& tmpl, Transform* parent, const glm::vec3* position,
+                                         const glm::quat* rotation) {
     SceneManager& scenes = Engine::Current().scenes();
     Scene* scene = parent ? parent->gameObject().scene() : scenes.GetActiveScene();
     if (scene == nullptr)
         scene = &scenes.CreateScene("Untitled");
     std::vector<std::pair<GameObject*, const Template::ComponentNode*>> configs;
     GameObject* root = BuildNode(tmpl.root(), *scene, parent, &configs);
-    root->transform().SetPosition(position);
-    root->transform().SetRotation(rotation);
+    // The pose is set before Awake, so components see where they were placed.
+    if (position)
+        root->transform().SetPosition(*position);
+    if (rotation)
+        root->transform().SetRotation(*rotation);
     try {
         ApplyAndResolve(root, tmpl.file(), configs, TreeResolver(root, scene));
     } catch (const std::exception& e) {

@@ -130,8 +130,8 @@ private:
     void ApplyAndResolve(GameObject* root, const std::string& file,
                          std::vector<std::pair<GameObject*, const Template::ComponentNode*>>& configs,
                          const RefResolver& resolver);
-    GameObject* BuildSceneObject(const nlohmann::json& j, Scene& scene, const std::string& file,
-                                 const std::string& pointer);
+    GameObject* InstantiateAt(const Template& tmpl, Transform* parent, const glm::vec3* position,
+                              const glm::quat* rotation);
 
     std::filesystem::path m_root;
     mutable std::mutex m_mutex;

@@ -11,57 +11,44 @@ TweenManager& Tweens() {
 }
 
 namespace {
-Ref<Object> LinkOf(Transform& t) {
-    return Ref<Object>(&t.gameObject());
+// A tween of one transform property, read and written through a Ref so a destroyed object is
+// never touched, and linked to the object so the tween dies with it.
+template <class V, class Get, class Set>
+Tween TweenOf(Transform& t, Get get, Set set, const V& end, float duration) {
+    Ref<Transform> ref = &t;
+    return Tweens()
+        .To([ref, get] { return ref ? get(*ref) : V{}; },
+            [ref, set](V v) {
+                if (ref)
+                    set(*ref, v);
+            },
+            end, duration)
+        .SetLink(Ref<Object>(&t.gameObject()));
 }
 }  // namespace
 
 Tween DoMove(Transform& t, const glm::vec3& end, float duration) {
-    Ref<Transform> ref = &t;
-    return Tweens()
-        .To([ref] { return ref ? ref->position() : glm::vec3(0.0f); },
-            [ref](glm::vec3 p) {
-                if (ref)
-                    ref->SetPosition(p);
-            },
-            end, duration)
-        .SetLink(LinkOf(t));
+    return TweenOf<glm::vec3>(
+        t, [](Transform& x) { return x.position(); }, [](Transform& x, glm::vec3 v) { x.SetPosition(v); },
+        end, duration);
 }
 
 Tween DoLocalMove(Transform& t, const glm::vec3& end, float duration) {
-    Ref<Transform> ref = &t;
-    return Tweens()
-        .To([ref] { return ref ? ref->localPosition() : glm::vec3(0.0f); },
-            [ref](glm::vec3 p) {
-                if (ref)
-                    ref->SetLocalPosition(p);
-            },
-            end, duration)
-        .SetLink(LinkOf(t));
+    return TweenOf<glm::vec3>(
+        t, [](Transform& x) { return x.localPosition(); },
+        [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); }, end, duration);
 }
 
 Tween DoScale(Transform& t, const glm::vec3& end, float duration) {
-    Ref<Transform> ref = &t;
-    return Tweens()
-        .To([ref] { return ref ? ref->localScale() : glm::vec3(1.0f); },
-            [ref](glm::vec3 s) {
-                if (ref)
-                    ref->SetLocalScale(s);
-            },
-            end, duration)
-        .SetLink(LinkOf(t));
+    return TweenOf<glm::vec3>(
+        t, [](Transform& x) { return x.localScale(); }, [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); },
+        end, duration);
 }
 
 Tween DoRotate(Transform& t, const glm::quat& end, float duration) {
-    Ref<Transform> ref = &t;
-    return Tweens()
-        .To([ref] { return ref ? ref->rotation() : glm::quat(1, 0, 0, 0); },
-            [ref](glm::quat q) {
-                if (ref)
-                    ref->SetRotation(q);
-            },
-            end, duration)
-        .SetLink(LinkOf(t));
+    return TweenOf<glm::quat>(
+        t, [](Transform& x) { return x.rotation(); }, [](Transform& x, glm::quat q) { x.SetRotation(q); },
+        end, duration);
 }
 
 Tween DoJump(Transform& t, const glm::vec3& end, float jumpPower, int numJumps, float duration) {
@@ -73,7 +60,7 @@ Tween DoJump(Transform& t, const glm::vec3& end, float jumpPower, int numJumps, 
                       ref->SetPosition(p);
               },
               end, jumpPower, numJumps, duration)
-        .SetLink(LinkOf(t));
+        .SetLink(Ref<Object>(&t.gameObject()));
 }
 
 }  // namespace engine

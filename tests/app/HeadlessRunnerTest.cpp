@@ -40,8 +40,10 @@ TEST(HeadlessRunnerTest, BrokenContentExitsWithCodeTwoNamingTheFile) {
     for (const auto& c : cases) {
         testing_support::TempDir assets, data;
         std::filesystem::create_directories(assets.path() / "scenes");
-        if (c.buildJson) std::ofstream(assets.path() / "build.json") << c.buildJson;
-        if (c.sceneJson) std::ofstream(assets.path() / "scenes/s.json") << c.sceneJson;
+        if (c.buildJson)
+            std::ofstream(assets.path() / "build.json") << c.buildJson;
+        if (c.sceneJson)
+            std::ofstream(assets.path() / "scenes/s.json") << c.sceneJson;
         std::ostringstream out;
         auto result = sim::RunHeadless(Options(assets.path(), data.path()), out);
         EXPECT_EQ(result.exitCode, 2) << c.expected;
