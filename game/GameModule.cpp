@@ -4,6 +4,7 @@
 #include "game/data/CurrencyManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
+#include "game/enemies/PoolManager.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
     registry.Register<PlayerDataManager>("PlayerDataManager");
     registry.Register<CurrencyManager>("CurrencyManager");
     registry.Register<Timer>("Timer");
+    registry.Register<PoolManager>("PoolManager");
 }
 
 }  // namespace game
