@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Makes every game component known to the scene loader by its type name (idempotent).
+void RegisterGameComponents();
+
+}  // namespace game

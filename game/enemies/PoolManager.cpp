@@ -1,0 +1,102 @@
+#include "game/enemies/PoolManager.h"
+
+#include "engine/EngineSetup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+void PoolManager::OnEnable() {
+    s_instance = this;
+}
+
+void PoolManager::OnDisable() {
+    if (s_instance.Get() == this)
+        s_instance.Reset();
+}
+
+void PoolManager::Start() {
+    for (const Pool& entry : pool)
+        CreatePool(entry.prefab, entry.poolSize);
+}
+
+void PoolManager::CreatePool(const engine::TemplateRef& prefab, int poolSize) {
+    std::shared_ptr<const engine::Template> loaded = prefab.Get();
+    if (!loaded) {
+        engine::log::Error("Object pool entry '{}' has no usable template, skipped", prefab.path);
+        return;
+    }
+    m_templates.push_back(loaded);
+    CreatePool(*loaded, poolSize);
+}
+
+void PoolManager::CreatePool(const engine::Template& prefab, int poolSize) {
+    engine::Scene* scene = gameObject().scene();
+    engine::Transform* parent = objectPoolTransform.Get();
+    engine::GameObject* holder =
+        parent ? parent->gameObject().scene()->CreateGameObject(prefab.root().name + "Anchor", parent)
+               : scene->CreateGameObject(prefab.root().name + "Anchor");
+    if (poolDictionary.contains(&prefab))
+        return;
+    auto& ring = poolDictionary[&prefab];
+    for (int i = 0; i < poolSize; ++i) {
+        engine::GameObject* copy = engine::Assets().Instantiate(prefab, &holder->transform());
+        if (copy == nullptr)
+            continue;  // logged by the asset database
+        copy->SetActive(false);
+        ring.push_back(copy);
+    }
+}
+
+engine::GameObject* PoolManager::ReuseObject(const engine::TemplateRef& prefab, const glm::vec3& position,
+                                             const glm::quat& rotation) {
+    std::shared_ptr<const engine::Template> loaded = prefab.Get();
+    if (!loaded) {
+        engine::log::ErrorText("No object pool for " + prefab.path);
+        return nullptr;
+    }
+    return ReuseObject(*loaded, position, rotation);
+}
+
+engine::GameObject* PoolManager::ReuseObject(const engine::Template& prefab, const glm::vec3& position,
+                                             const glm::quat& rotation) {
+    auto found = poolDictionary.find(&prefab);
+    if (found == poolDictionary.end()) {
+        engine::log::ErrorText("No object pool for " + prefab.root().name);
+        return nullptr;
+    }
+    auto& ring = found->second;
+    // Pooled copies are never destroyed in play; one that was anyway (its scene object removed by
+    // hand) leaves the ring instead of being handed out.
+    while (!ring.empty() && !ring.front()) {
+        engine::log::Warning("A pooled copy of {} was destroyed; it leaves its pool", prefab.root().name);
+        ring.pop_front();
+    }
+    if (ring.empty()) {
+        engine::log::ErrorText("No object pool for " + prefab.root().name);
+        return nullptr;
+    }
+    engine::Ref<engine::GameObject> next = ring.front();
+    ring.pop_front();
+    ring.push_back(next);
+    engine::GameObject* copy = next.Get();
+    if (copy->activeSelf())
+        copy->SetActive(false);
+    copy->transform().SetPositionAndRotation(position, rotation);
+    copy->transform().SetLocalScale(prefab.root().scale);
+    return copy;
+}
+
+std::vector<engine::GameObject*> PoolManager::Copies(const engine::Template& prefab) const {
+    std::vector<engine::GameObject*> out;
+    auto found = poolDictionary.find(&prefab);
+    if (found == poolDictionary.end())
+        return out;
+    for (const auto& copy : found->second)
+        out.push_back(copy.Get());
+    return out;
+}
+
+}  // namespace game
