@@ -1,0 +1,57 @@
+#pragma once
+// What the game flow asks of the parts that sit around it: the screens, the sound, analytics and
+// the bunker scene. Each part registers its implementation while it is active; with nothing
+// registered a call does nothing, so the flow runs headless and in tests without them.
+#include "game/core/LevelResult.h"
+
+namespace game {
+
+class IGameScreens {
+public:
+    virtual ~IGameScreens() = default;
+    virtual void Init() = 0;
+    virtual void ShowUiMainLobby(bool shown, bool hideMain) = 0;
+    virtual void OpenUiMainLobby() = 0;
+    virtual void OpenLoading(bool show) = 0;
+    virtual void OpenUiWin(int baseReward) = 0;
+    virtual void OpenUiLose() = 0;
+    // Only the quit button shows in the top bar (the bunker).
+    virtual void ActiveQuitButton() = 0;
+};
+
+class IGameSound {
+public:
+    virtual ~IGameSound() = default;
+    // A random lobby clip becomes the looping background music, faded in over 1 s.
+    virtual void PlayLobbyMusic() = 0;
+    // Fade the background music out over 1 s, then stop it.
+    virtual void StopBackgroundMusic() = 0;
+    virtual void StopFootstep() = 0;
+    virtual void PlayResult(LevelResult result) = 0;
+    virtual void StopEffect() = 0;
+};
+
+class IGameAnalytics {
+public:
+    virtual ~IGameAnalytics() = default;
+    virtual void LogTapToPlay() = 0;
+    virtual void LogEndGameWin(int level) = 0;
+    virtual void LogEndGameLose(int level) = 0;
+};
+
+// The bunker scene's manager, ticked by the TYCOON state.
+class ITycoonManager {
+public:
+    virtual ~ITycoonManager() = default;
+    virtual void OnUpdate() = 0;
+};
+
+// The registered implementations (null when none is active). Registration is by the owning
+// component in OnEnable/OnDisable, so a pointer never outlives its object.
+struct GameServices {
+    static inline IGameScreens* screens = nullptr;
+    static inline IGameSound* sound = nullptr;
+    static inline IGameAnalytics* analytics = nullptr;
+};
+
+}  // namespace game
