@@ -4,19 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteTable.h"
 
 namespace engine {
-
-RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
-}
-
-float Graphic::EffectiveAlpha() const {
-    return Color().a * CanvasGroup::EffectOn(gameObject()).alpha;
-}
 
 void Image::SetFillAmount(float amount) {
     fillAmount = std::clamp(amount, 0.0f, 1.0f);

@@ -43,6 +43,28 @@ TEST_F(UiRaycastTest, HigherSortOrderWinsOverHierarchyAndLoadOrder) {
     EXPECT_EQ(HitAt({50, 50}), "Below");
 }
 
+TEST_F(UiRaycastTest, ForEqualSortOrdersTheCanvasMadeLaterIsOnTop) {
+    auto* first = MakeCanvas("First", 2);
+    auto* second = MakeCanvas("Second", 2);
+    MakeBox("InFirst", first, {0, 0}, {100, 100});
+    MakeBox("InSecond", second, {0, 0}, {100, 100});
+    EXPECT_EQ(HitAt({50, 50}), "InSecond");
+    second->SetActive(false);
+    EXPECT_EQ(HitAt({50, 50}), "InFirst");
+}
+
+TEST_F(UiRaycastTest, GroupAlphaFadesButStillTakesThePointer) {
+    auto* canvas = MakeCanvas("C");
+    auto* panel = MakeBox("Panel", canvas, {0, 0}, {100, 100});
+    panel->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    auto* inner = MakeBox("Inner", panel, {0, 0}, {50, 50});
+    inner->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    inner->GetComponent<engine::Image>()->color.a = 0.8f;
+    EXPECT_FLOAT_EQ(inner->GetComponent<engine::Image>()->EffectiveAlpha(), 0.2f);
+    inner->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
+    EXPECT_EQ(HitAt({25, 25}), "Inner");
+}
+
 TEST_F(UiRaycastTest, SkipsInactiveNonTargetsAndGroupsThatDoNotBlock) {
     auto* canvas = MakeCanvas("C");
     MakeBox("Floor", canvas, {0, 0}, {1000, 1000});

@@ -133,6 +133,25 @@ TEST_F(UiTemplateLoaderTest, BadComponentsAreSkippedWithAnErrorNamingSourceAndPa
     EXPECT_EQ(root->transform().childCount(), 4);
 }
 
+TEST_F(UiTemplateLoaderTest, LayoutGroupConfigurationIsReadFromTheTemplate) {
+    GameObject* root = Load(R"({ "name": "Shop", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "List", "components": [
+            { "type": "RectTransform", "config": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                                   "sizeDelta": [600, 1000] } },
+            { "type": "VerticalLayoutGroup", "config": { "padding": { "top": 10, "left": 20 }, "spacing": 4 } } ],
+          "children": [
+            { "name": "Row0", "components": [ { "type": "RectTransform", "config": { "sizeDelta": [300, 100] } } ] },
+            { "name": "Row1", "components": [ { "type": "RectTransform", "config": { "sizeDelta": [300, 100] } } ] } ] }
+        ] })");
+    ASSERT_NE(root, nullptr);
+    engine.Frame(1.0 / 60);
+    const auto rect = [&](const char* path) {
+        return root->transform().Find(path)->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    EXPECT_EQ(rect("List/Row0").min, glm::vec2(20, 1000 - 10 - 100));
+    EXPECT_EQ(rect("List/Row1").min, glm::vec2(20, 1000 - 10 - 100 - 4 - 100));
+}
+
 // Awake must see the configuration: the tree is switched on only once it is complete.
 struct AwakeProbe : engine::Component {
     struct Config {
