@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
+#include "engine/platform/UrlOpener.h"
 #include "support/RunUntil.h"
 
 namespace {
@@ -161,6 +163,44 @@ TEST_F(HttpClientTest, AnAbortedRequestCompletesWithAnError) {
     r->Abort();
     ASSERT_TRUE(Finish(r));
     EXPECT_EQ(r->error(), "aborted");
+}
+
+// An HTTPS server whose certificate nobody vouches for: the client must refuse to talk to it.
+TEST(HttpClientTlsTest, ASelfSignedCertificateIsRefused) {
+    const auto dir = std::filesystem::temp_directory_path() / "zd-tls-test";
+    std::filesystem::create_directories(dir);
+    const std::string key = (dir / "key.pem").string();
+    const std::string cert = (dir / "cert.pem").string();
+    std::string error;
+    if (!engine::SpawnProcess(
+            {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+             "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1"},
+            error, true)) {
+        GTEST_SKIP() << "no openssl tool to make a certificate: " << error;
+    }
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/hello",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+
+    setenv("no_proxy", "127.0.0.1", 1);
+    engine::Engine engine;
+    auto& http = engine.AddSubsystem<engine::HttpClient>();
+    auto r = http.Get("https://127.0.0.1:" + std::to_string(port) + "/hello");
+    testing_support::RunUntil(engine, 300, [&] {
+        std::this_thread::sleep_for(16ms);
+        return r->isDone();
+    });
+    server.stop();
+    thread.join();
+    std::filesystem::remove_all(dir);
+
+    ASSERT_TRUE(r->isDone());
+    EXPECT_FALSE(r->success());
+    EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
+    EXPECT_TRUE(r->bytes().empty());
 }
 
 TEST(ReachabilityTest, AnOverrideWinsOverTheSystem) {
