@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace {
 
@@ -104,6 +105,33 @@ TEST_F(UiRaycastTest, PointerOverInterfaceForMouseAndFirstTouch) {
     EXPECT_TRUE(engine::IsFirstTouchOverInterface());
     EXPECT_TRUE(engine::IsPointerOverInterface(3));
     EXPECT_FALSE(engine::IsPointerOverInterface(4));  // no such finger
+}
+
+}  // namespace
+
+namespace {
+
+using UiDrawListTest = ui_test::UiFixture;
+
+TEST_F(UiDrawListTest, ListsGraphicsBackToFrontWithGroupAlpha) {
+    auto* top = MakeCanvas("Top", 1);
+    auto* bottom = MakeCanvas("Bottom", 0);
+    auto* panel = MakeBox("Panel", bottom, {10, 10}, {100, 100});
+    panel->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    MakeBox("Icon", panel, {5, 5}, {20, 20});
+    MakeBox("Hidden", panel, {0, 0}, {1, 1})->SetActive(false);
+    MakeBox("Badge", top, {0, 0}, {30, 30})->GetComponent<engine::Image>()->color.a = 0.25f;
+
+    const auto list = engine::CollectDrawList(engine.scenes());
+    std::vector<std::string> names;
+    for (const auto& item : list)
+        names.push_back(item.graphic->gameObject().Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Panel", "Icon", "Badge"}));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_FLOAT_EQ(list[1].alpha, 0.5f);
+    EXPECT_EQ(list[1].rect.min, glm::vec2(15, 15));
+    EXPECT_FLOAT_EQ(list[2].alpha, 0.25f);
+    EXPECT_EQ(list[2].canvas, top->GetComponent<engine::Canvas>());
 }
 
 }  // namespace
