@@ -1,0 +1,33 @@
+#pragma once
+// Builds an interface tree (a screen, a panel, a list cell) from a JSON template:
+//   { "name": "Lobby", "active": true, "layer": 5, "tag": "Untagged",
+//     "transform": { "scale": [1, 1, 1] },
+//     "components": [ { "type": "Canvas", "config": { "sortOrder": 2 } } ],
+//     "children": [ { "name": "BtnPlay", "components": [ { "type": "RectTransform", "config": {...} },
+//                                                       { "type": "Image" }, { "type": "Button" } ] } ] }
+// Component types are looked up in the component registry (RegisterUiComponents() adds the
+// interface ones). Every object gets a RectTransform, a default one when the node has none.
+// The tree is built inactive and switched on once complete, so Awake sees the configuration.
+// Bad data never stops the build: an unknown type or a bad configuration skips that component,
+// a malformed child skips that child, each with an error naming the source and the JSON path.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class UiTemplateLoader {
+public:
+    // Builds `tree` into `scene` (under `parent` when given). `source` names the template in
+    // messages. Returns the root, or null when the root node itself is unusable.
+    static GameObject* Build(const nlohmann::json& tree, Scene& scene, Transform* parent = nullptr,
+                             const std::string& source = "<template>");
+    // Reads and builds a template file; null (logged) when it is missing or not JSON.
+    static GameObject* LoadFile(const std::filesystem::path& file, Scene& scene, Transform* parent = nullptr);
+};
+
+}  // namespace engine
