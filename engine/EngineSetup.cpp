@@ -2,14 +2,28 @@
 
 #include <mutex>
 
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRegistration.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlatformRegistration.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiRegistration.h"
 #include "engine/tween/TweenSubsystem.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
     static std::once_flag once;
-    std::call_once(once, [] {});
+    std::call_once(once, [] {
+        RegisterUiComponents();
+        RegisterInputComponents();
+        RegisterAudioComponents();
+        RegisterPlatformComponents();
+    });
 }
 
 std::unique_ptr<Engine> CreateEngine(const EngineOptions& options) {
@@ -21,7 +35,13 @@ std::unique_ptr<Engine> CreateEngine(const EngineOptions& options) {
     } else {
         eng->AddSubsystem<StoreSubsystem>(options.dataDir / kStoreFileName);
     }
+    // Input first: its PollInput promotes what the front end fed before anything reads it.
+    eng->AddSubsystem<Input>();
+    eng->AddSubsystem<UiEventSystem>(*eng);
     eng->AddSubsystem<TweenSubsystem>();
+    eng->AddSubsystem<AudioSystem>();
+    eng->AddSubsystem<Platform>();
+    eng->AddSubsystem<HttpClient>();
     auto& assets = eng->AddSubsystem<AssetDatabase>(options.assetsDir);
     assets.InstallInto(eng->scenes(), options.buildList);
     return eng;

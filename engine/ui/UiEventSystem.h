@@ -5,6 +5,7 @@
 // the frame's input before the click listeners do. Needs the engine's Input.
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 
