@@ -40,9 +40,14 @@ void PoolManager::CreatePool(const engine::Template& prefab, int poolSize) {
                : scene->CreateGameObject(prefab.root().name + "Anchor");
     if (poolDictionary.contains(&prefab))
         return;
+    engine::AssetDatabase* assets = engine::AssetDatabase::Current();
+    if (assets == nullptr) {
+        engine::log::Error("No asset database to copy {} from; its pool stays empty", prefab.root().name);
+        return;
+    }
     auto& ring = poolDictionary[&prefab];
     for (int i = 0; i < poolSize; ++i) {
-        engine::GameObject* copy = engine::Assets().Instantiate(prefab, &holder->transform());
+        engine::GameObject* copy = assets->Instantiate(prefab, &holder->transform());
         if (copy == nullptr)
             continue;  // logged by the asset database
         copy->SetActive(false);
