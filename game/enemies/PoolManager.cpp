@@ -46,6 +46,10 @@ void PoolManager::CreatePool(const engine::Template& prefab, int poolSize) {
         return;
     }
     auto& ring = poolDictionary[&prefab];
+    // The copies are made while their holder is off, so they start out put away without running
+    // their activation steps: a pooled zombie must not register with the enemy registry (and
+    // announce a spawn and a death) merely because the pool was filled.
+    holder->SetActive(false);
     for (int i = 0; i < poolSize; ++i) {
         engine::GameObject* copy = assets->Instantiate(prefab, &holder->transform());
         if (copy == nullptr)
@@ -53,6 +57,7 @@ void PoolManager::CreatePool(const engine::Template& prefab, int poolSize) {
         copy->SetActive(false);
         ring.push_back(copy);
     }
+    holder->SetActive(true);
 }
 
 engine::GameObject* PoolManager::ReuseObject(const engine::TemplateRef& prefab, const glm::vec3& position,
