@@ -82,7 +82,7 @@ std::optional<NimbraDataLevel> ReadLevelRecord(std::string_view text) {
             LevelType key{};
             if (!LevelTypeFromName(name, key) || !entry.is_object())
                 return std::nullopt;
-            LevelType ownType = LevelType::Normal;
+            LevelType ownType = key;  // an entry without its own type is the key's
             if (!ReadLevelType(entry, "levelType", ownType))
                 return std::nullopt;
             LevelTypeInfo info(ownType);

@@ -47,8 +47,14 @@ void Write(std::string_view key, int value) {
 void PlayerDataManager::Awake() {
     if (DataLuckyWheel.empty())
         return;
+    engine::AssetDatabase* assets = engine::AssetDatabase::Current();
+    if (assets == nullptr) {
+        engine::log::Error("{}: no asset database to read the lucky-wheel data from, using 0",
+                           DataLuckyWheel);
+        return;
+    }
     try {
-        const nlohmann::json wheel = engine::Assets().ReadJson(DataLuckyWheel);
+        const nlohmann::json wheel = assets->ReadJson(DataLuckyWheel);
         auto spins = wheel.find("NumberSpinDaily");
         if (spins != wheel.end() && spins->is_number_integer()) {
             m_numberSpinDaily = spins->get<int>();

@@ -40,14 +40,24 @@ void PoolManager::CreatePool(const engine::Template& prefab, int poolSize) {
                : scene->CreateGameObject(prefab.root().name + "Anchor");
     if (poolDictionary.contains(&prefab))
         return;
+    engine::AssetDatabase* assets = engine::AssetDatabase::Current();
+    if (assets == nullptr) {
+        engine::log::Error("No asset database to copy {} from; its pool stays empty", prefab.root().name);
+        return;
+    }
     auto& ring = poolDictionary[&prefab];
+    // The copies are made while their holder is off, so they start out put away without running
+    // their activation steps: a pooled zombie must not register with the enemy registry (and
+    // announce a spawn and a death) merely because the pool was filled.
+    holder->SetActive(false);
     for (int i = 0; i < poolSize; ++i) {
-        engine::GameObject* copy = engine::Assets().Instantiate(prefab, &holder->transform());
+        engine::GameObject* copy = assets->Instantiate(prefab, &holder->transform());
         if (copy == nullptr)
             continue;  // logged by the asset database
         copy->SetActive(false);
         ring.push_back(copy);
     }
+    holder->SetActive(true);
 }
 
 engine::GameObject* PoolManager::ReuseObject(const engine::TemplateRef& prefab, const glm::vec3& position,

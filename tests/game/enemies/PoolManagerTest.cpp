@@ -20,11 +20,15 @@ using game::PoolManager;
 // Stands in for a pooled zombie: it joins a registry when it becomes active and leaves it when it
 // becomes inactive, as pooled components must.
 std::set<const engine::Component*> g_registered;
+int g_enables = 0;
 int g_disables = 0;
 
 class PooledProbe : public engine::Component {
 public:
-    void OnEnable() override { g_registered.insert(this); }
+    void OnEnable() override {
+        g_registered.insert(this);
+        ++g_enables;
+    }
     void OnDisable() override {
         g_registered.erase(this);
         ++g_disables;
@@ -35,6 +39,7 @@ class PoolManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_registered.clear();
+        g_enables = 0;
         g_disables = 0;
         game::RegisterGameComponents();
         engine::ComponentRegistry::Instance().Register<PooledProbe>("TestPooledProbe");
@@ -84,7 +89,9 @@ TEST_F(PoolManagerTest, StartMakesInactiveCopiesUnderANamedHolder) {
         EXPECT_FALSE(copy->activeSelf());
         EXPECT_EQ(copy->transform().parent(), &holder->transform());
     }
-    EXPECT_TRUE(g_registered.empty()) << "copies are put away as soon as they are made";
+    EXPECT_EQ(g_enables, 0) << "filling the pool runs no activation steps";
+    EXPECT_EQ(g_disables, 0);
+    EXPECT_TRUE(g_registered.empty());
 }
 
 TEST_F(PoolManagerTest, CopiesAreHandedOutInTurnAndTheFourthRequestRecyclesTheFirst) {

@@ -1,0 +1,28 @@
+#pragma once
+// Time formatting, the new-day test of the daily timers and the random gold reward.
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class Helper {
+public:
+    Helper() = delete;
+
+    // Two-digit minutes, ":" and two-digit seconds ("05:07"); with `isSpaceSpecial`,
+    // "05M 07S".
+    static std::string FormatTime(int minute, int second, bool isSpaceSpecial);
+
+    // Gold of a random reward, uniform from 100 to 249.
+    static int GetRandomGoldReward();
+
+    // The local time as stored by the daily timers: "YYYY-MM-DD HH:MM:SS".
+    static std::string CurrentTimeText();
+
+    // True when a full day (24 hours) has passed since the midnight that began the stored time's
+    // calendar day, that is from the next local midnight onwards. Empty or unreadable text also
+    // counts as a new day.
+    static bool CheckNewDay(std::string_view stringTimeCheck);
+};
+
+}  // namespace game
