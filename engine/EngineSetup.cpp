@@ -10,9 +10,9 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformRegistration.h"
+#include "engine/tween/TweenSubsystem.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRegistration.h"
-#include "engine/tween/TweenSubsystem.h"
 
 namespace engine {
 
@@ -35,15 +35,17 @@ std::unique_ptr<Engine> CreateEngine(const EngineOptions& options) {
     } else {
         eng->AddSubsystem<StoreSubsystem>(options.dataDir / kStoreFileName);
     }
+    auto& assets = eng->AddSubsystem<AssetDatabase>(options.assetsDir);
+    assets.InstallInto(eng->scenes(), options.buildList);
     // Input first: its PollInput promotes what the front end fed before anything reads it.
     eng->AddSubsystem<Input>();
     eng->AddSubsystem<UiEventSystem>(*eng);
     eng->AddSubsystem<TweenSubsystem>();
     eng->AddSubsystem<AudioSystem>();
-    eng->AddSubsystem<Platform>();
+    auto& platform = eng->AddSubsystem<Platform>();
+    if (assets.Exists("data/app.json"))
+        platform.LoadAppInfo(assets.Resolve("data/app.json"));
     eng->AddSubsystem<HttpClient>();
-    auto& assets = eng->AddSubsystem<AssetDatabase>(options.assetsDir);
-    assets.InstallInto(eng->scenes(), options.buildList);
     return eng;
 }
 

@@ -1,6 +1,12 @@
 #include "game/GameModule.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/core/GameManager.h"
+#include "game/core/ItemsLevelManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/LoadingStartManager.h"
+#include "game/core/Singleton.h"
+#include "game/core/StageSelection.h"
 #include "game/data/CurrencyManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
@@ -14,6 +20,12 @@ void RegisterGameComponents() {
     registry.Register<CurrencyManager>("CurrencyManager");
     registry.Register<Timer>("Timer");
     registry.Register<PoolManager>("PoolManager");
+    registry.Register<GameManager>("GameManager");
+    registry.Register<LevelController>("LevelController");
+    registry.Register<LoadingStartManager>("LoadingStartManager");
+    registry.Register<ItemsLevelManager>("ItemsLevelManager");
+    registry.Register<StageSelection>("StageSelection");
+    registry.Register<DontDestroyOnLoader>("DontDestroyOnLoader");
 }
 
 }  // namespace game

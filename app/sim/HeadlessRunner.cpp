@@ -6,6 +6,8 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
+#include "game/GameModule.h"
+#include "game/core/GameManager.h"
 
 namespace sim {
 
@@ -33,6 +35,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
     engineOptions.assetsDir = options.assetsDir;
     engineOptions.dataDir = options.dataDir;
     engineOptions.seed = options.seed;
+    game::RegisterGameComponents();
     std::unique_ptr<engine::Engine> eng;
     try {
         eng = engine::CreateEngine(engineOptions);
@@ -61,6 +64,11 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
     for (int i = 0; i < eng->scenes().sceneCount(); ++i)
         out << " " << eng->scenes().GetSceneAt(i)->name();
     out << "\n";
+    if (const game::GameManager* gm = game::GameManager::Instance()) {
+        static constexpr const char* kStates[] = {"LOBBY", "IN_GAME", "END_GAME", "TYCOON"};
+        out << "state: " << kStates[static_cast<int>(gm->GameStateController()->CurrentGameState)] << "\n";
+        out << "level: " << gm->CurrentLevel() << "\n";
+    }
     return result;
 }
 

@@ -18,49 +18,63 @@ void NimbraFSMAction::OnExit() {
 
 void LobbyAction::OnEnter() {
     NimbraFSMAction::OnEnter();
-    if (auto* s = GameServices::screens) s->ShowUiMainLobby(true, true);
+    if (auto* s = GameServices::screens)
+        s->ShowUiMainLobby(true, true);
 }
 
 void LobbyAction::OnExit() {
     NimbraFSMAction::OnExit();
-    if (auto* s = GameServices::sound) s->StopBackgroundMusic();
+    if (auto* s = GameServices::sound)
+        s->StopBackgroundMusic();
 }
 
 void InGameAction::OnEnter() {
     NimbraFSMAction::OnEnter();
-    if (LevelManager* level = gameManager->GetLevelManager()) level->StartLevel();
-    if (auto* s = GameServices::screens) s->ShowUiMainLobby(false, true);
-    if (auto* s = GameServices::sound) s->PlayLobbyMusic();
+    if (LevelManager* level = gameManager->GetLevelManager())
+        level->StartLevel();
+    if (auto* s = GameServices::screens)
+        s->ShowUiMainLobby(false, true);
+    if (auto* s = GameServices::sound)
+        s->PlayLobbyMusic();
 }
 
 void InGameAction::OnUpdate() {
-    if (LevelManager* level = gameManager->GetLevelManager()) level->OnUpdate();
+    if (LevelManager* level = gameManager->GetLevelManager())
+        level->OnUpdate();
 }
 
 void EndgameAction::OnEnter() {
     NimbraFSMAction::OnEnter();
-    if (auto* s = GameServices::sound) s->StopFootstep();
+    if (auto* s = GameServices::sound)
+        s->StopFootstep();
     ProcessWinLose();
     LevelManager* level = gameManager->GetLevelManager();
-    if (auto* s = GameServices::sound; s && level) s->PlayResult(level->Result);
+    if (auto* s = GameServices::sound; s && level)
+        s->PlayResult(level->Result);
 }
 
 void EndgameAction::OnExit() {
     NimbraFSMAction::OnExit();
-    if (auto* s = GameServices::sound) s->StopEffect();
+    if (auto* s = GameServices::sound)
+        s->StopEffect();
 }
 
 void EndgameAction::ProcessWinLose() {
     LevelManager* level = gameManager->GetLevelManager();
-    if (level == nullptr) return;
+    if (level == nullptr)
+        return;
     switch (level->Result) {
         case LevelResult::Lose:
-            if (auto* s = GameServices::screens) s->OpenUiLose();
-            if (auto* a = GameServices::analytics) a->LogEndGameLose(gameManager->CurrentLevel());
+            if (auto* s = GameServices::screens)
+                s->OpenUiLose();
+            if (auto* a = GameServices::analytics)
+                a->LogEndGameLose(gameManager->CurrentLevel());
             break;
         case LevelResult::Win:
-            if (auto* s = GameServices::screens) s->OpenUiWin(300);
-            if (auto* a = GameServices::analytics) a->LogEndGameWin(gameManager->CurrentLevel());
+            if (auto* s = GameServices::screens)
+                s->OpenUiWin(300);
+            if (auto* a = GameServices::analytics)
+                a->LogEndGameWin(gameManager->CurrentLevel());
             break;
         case LevelResult::NotDecided:
             break;
@@ -76,7 +90,8 @@ void TycoonAction::OnEnter() {
 }
 
 void TycoonAction::OnUpdate() {
-    if (ITycoonManager* t = gameManager->TycoonManager()) t->OnUpdate();
+    if (ITycoonManager* t = gameManager->TycoonManager())
+        t->OnUpdate();
 }
 
 GameFSM::GameFSM(GameManager* gameManager) : FSM("Game FSM") {

@@ -17,15 +17,25 @@ void to_json(nlohmann::json& j, const LevelConstraint& c) {
 void from_json(const nlohmann::json& j, LevelConstraint& c) {
     c = LevelConstraint{};
     for (const auto& [key, value] : j.items()) {
-        if (key != "startIndexes" && key != "endIndex") throw std::runtime_error("unknown field '" + key + "'");
+        if (key != "startIndexes" && key != "endIndex")
+            throw std::runtime_error("unknown field '" + key + "'");
     }
-    if (j.contains("startIndexes")) c.startIndexes = j.at("startIndexes").get<std::vector<int>>();
-    if (j.contains("endIndex")) c.endIndex = j.at("endIndex").get<int>();
+    if (j.contains("startIndexes"))
+        c.startIndexes = j.at("startIndexes").get<std::vector<int>>();
+    if (j.contains("endIndex"))
+        c.endIndex = j.at("endIndex").get<int>();
 }
 
-LevelManager* GameManager::GetLevelManager() const { return currentLevelManager.Get(); }
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
 
-PlayerDataManager* GameManager::GetPlayerDataManager() const { return PlayerDataManager::Instance(); }
+LevelManager* GameManager::GetLevelManager() const {
+    return currentLevelManager.Get();
+}
+
+PlayerDataManager* GameManager::GetPlayerDataManager() const {
+    return PlayerDataManager::Instance();
+}
 
 void GameManager::Awake() {
     s_instance = this;
@@ -35,36 +45,45 @@ void GameManager::Awake() {
     if (PlayerDataManager* data = PlayerDataManager::Instance()) {
         dataLevel = data->GetDataLevel(levelConstraint);
     } else {
-        engine::log::Error("GameManager: the player data store is not active; starting from a fresh level record");
+        engine::log::Error(
+            "GameManager: the player data store is not active; starting from a fresh level record");
         dataLevel = std::make_shared<NimbraDataLevel>(levelConstraint);
     }
     dataLevel->SetLevelConstraint(levelConstraint);
 }
 
 void GameManager::Start() {
-    if (auto* s = GameServices::screens) s->Init();
+    if (auto* s = GameServices::screens)
+        s->Init();
     LoadLevel();
 }
 
 void GameManager::OnDestroy() {
-    if (s_instance.Get() == this) s_instance.Reset();
+    if (s_instance.Get() == this)
+        s_instance.Reset();
 }
 
 void GameManager::Update() {
-    if (!IsLevelLoading && m_fsm) m_fsm->Update();
+    if (!IsLevelLoading && m_fsm)
+        m_fsm->Update();
 }
 void GameManager::FixedUpdate() {
-    if (!IsLevelLoading && m_fsm) m_fsm->FixedUpdate();
+    if (!IsLevelLoading && m_fsm)
+        m_fsm->FixedUpdate();
 }
 void GameManager::LateUpdate() {
-    if (!IsLevelLoading && m_fsm) m_fsm->LateUpdate();
+    if (!IsLevelLoading && m_fsm)
+        m_fsm->LateUpdate();
 }
 
-int GameManager::MainSceneBuildIndex() const { return gameObject().scene() ? gameObject().scene()->buildIndex() : 1; }
+int GameManager::MainSceneBuildIndex() const {
+    return gameObject().scene() ? gameObject().scene()->buildIndex() : 1;
+}
 
 void GameManager::UnloadLevelScene() {
     auto& scenes = engine::Scenes();
-    if (scenes.sceneCount() > 1) scenes.UnloadSceneAsync(scenes.GetSceneAt(1));
+    if (scenes.sceneCount() > 1)
+        scenes.UnloadSceneAsync(scenes.GetSceneAt(1));
 }
 
 void GameManager::LoadLevel() {
@@ -82,9 +101,11 @@ void GameManager::LoadLevel() {
         return;
     }
     IsLevelLoading = true;
-    if (CurrentLevel() != 0) UnloadLevelScene();
+    if (CurrentLevel() != 0)
+        UnloadLevelScene();
     scenes.LoadSceneAsync(target, engine::LoadSceneMode::Additive);
-    if (auto* s = GameServices::screens) s->OpenLoading(true);
+    if (auto* s = GameServices::screens)
+        s->OpenLoading(true);
 }
 
 void GameManager::ChangeLevel(int level) {
@@ -110,13 +131,15 @@ void GameManager::LoadTycoonScene(int tycoonindex) {
     IsLevelLoading = true;
     UnloadLevelScene();
     engine::Scenes().LoadSceneAsync(tycoonindex, engine::LoadSceneMode::Additive);
-    if (auto* s = GameServices::screens) s->OpenLoading(true);
+    if (auto* s = GameServices::screens)
+        s->OpenLoading(true);
 }
 
 void GameManager::RegisterLevelManager(LevelManager* levelManager) {
     currentLevelManager = levelManager;
     m_fsm->ChangeState(GameState::LOBBY);
-    if (auto* s = GameServices::screens) s->OpenLoading(false);
+    if (auto* s = GameServices::screens)
+        s->OpenLoading(false);
     IsLevelLoading = false;
 }
 
@@ -124,15 +147,19 @@ void GameManager::RegisterTycoonScene(ITycoonManager* tycoonManager) {
     m_tycoon = tycoonManager;
     m_tycoonOwner = dynamic_cast<engine::Component*>(tycoonManager);
     m_fsm->ChangeState(GameState::TYCOON);
-    if (auto* s = GameServices::screens) s->OpenLoading(false);
+    if (auto* s = GameServices::screens)
+        s->OpenLoading(false);
 }
 
 void GameManager::StartLevel() {
-    if (auto* a = GameServices::analytics) a->LogTapToPlay();
+    if (auto* a = GameServices::analytics)
+        a->LogTapToPlay();
     m_fsm->ChangeState(GameState::IN_GAME);
 }
 
-void GameManager::DelayedEndgame(LevelResult result, float delayTime) { StartRoutine(EndAfter(result, delayTime)); }
+void GameManager::DelayedEndgame(LevelResult result, float delayTime) {
+    StartRoutine(EndAfter(result, delayTime));
+}
 
 engine::Routine GameManager::EndAfter(LevelResult result, float delayTime) {
     co_await engine::Wait(delayTime);
@@ -141,7 +168,8 @@ engine::Routine GameManager::EndAfter(LevelResult result, float delayTime) {
 
 void GameManager::EndLevel(LevelResult result) {
     m_fsm->ChangeState(GameState::END_GAME);
-    if (result == LevelResult::Win && !PlayerDataManager::GetUnlockedLevel(CurrentLevel() + 1)) IncreaseLevel();
+    if (result == LevelResult::Win && !PlayerDataManager::GetUnlockedLevel(CurrentLevel() + 1))
+        IncreaseLevel();
 }
 
 void GameManager::IncreaseLevel() {
@@ -154,7 +182,8 @@ void GameManager::IncreaseLevel() {
 }
 
 void GameManager::Revive() {
-    if (LevelManager* level = GetLevelManager()) level->ResetLevelState();
+    if (LevelManager* level = GetLevelManager())
+        level->ResetLevelState();
     m_fsm->ChangeState(GameState::IN_GAME);
 }
 
@@ -163,6 +192,8 @@ void GameManager::Pause() {
     GamePaused.Emit();
 }
 
-void GameManager::Resume() { engine::GameTime().SetTimeScale(1); }
+void GameManager::Resume() {
+    engine::GameTime().SetTimeScale(1);
+}
 
 }  // namespace game

@@ -47,6 +47,9 @@ public:
     int CurrentLevel() const { return dataLevel ? dataLevel->GetCurrentLevel() : 1; }
     PlayerDataManager* GetPlayerDataManager() const;
 
+    GameManager();
+    ~GameManager() override;
+
     // ----- lifecycle -----
     void Awake() override;
     void Start() override;

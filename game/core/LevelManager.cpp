@@ -24,25 +24,34 @@ const char* ResultName(LevelResult r) {
 }
 }  // namespace
 
-void LevelManager::OnEnable() { s_instance = this; }
+void LevelManager::OnEnable() {
+    s_instance = this;
+}
 
 void LevelManager::Start() {
     SetUpLevelEnvironment();
-    if (GameManager* gm = GameManager::Instance()) gm->RegisterLevelManager(this);
+    if (GameManager* gm = GameManager::Instance())
+        gm->RegisterLevelManager(this);
 }
 
-void LevelManager::SetUpLevelEnvironment() { ResetLevelState(); }
+void LevelManager::SetUpLevelEnvironment() {
+    ResetLevelState();
+}
 
-void LevelManager::ResetLevelState() { Result = LevelResult::NotDecided; }
+void LevelManager::ResetLevelState() {
+    Result = LevelResult::NotDecided;
+}
 
 void LevelManager::EndGame(LevelResult levelResult) {
     if (Result != LevelResult::NotDecided) {
-        engine::log::Warning("Level has already ended with result ${} but another request for result ${} is still being sent!",
-                             ResultName(Result), ResultName(levelResult));
+        engine::log::Warning(
+            "Level has already ended with result ${} but another request for result ${} is still being sent!",
+            ResultName(Result), ResultName(levelResult));
         return;
     }
     Result = levelResult;
-    if (GameManager* gm = GameManager::Instance()) gm->DelayedEndgame(levelResult, 0.5f);
+    if (GameManager* gm = GameManager::Instance())
+        gm->DelayedEndgame(levelResult, 0.5f);
 }
 
 // ----- LevelController -----
@@ -53,8 +62,10 @@ void LevelController::OnEnable() {
     playerStateMachine.Reset();
     waveSpawnerManager.Reset();
     for (auto* c : scenes.FindObjectsOfType<engine::Component>()) {
-        if (!playerStateMachine && dynamic_cast<ILevelPlayer*>(c)) playerStateMachine = c;
-        if (!waveSpawnerManager && dynamic_cast<ILevelWaveSpawner*>(c)) waveSpawnerManager = c;
+        if (!playerStateMachine && dynamic_cast<ILevelPlayer*>(c))
+            playerStateMachine = c;
+        if (!waveSpawnerManager && dynamic_cast<ILevelWaveSpawner*>(c))
+            waveSpawnerManager = c;
     }
     engine::Scene* levelScene = scenes.GetSceneAt(1);
     level = (levelScene ? levelScene->buildIndex() : gameObject().scene()->buildIndex()) - 1;
@@ -75,13 +86,17 @@ void LevelController::Start() {
     engine::GameTime().SetTimeScale(1);
 }
 
-void LevelController::StartLevel() { EventManager::Broadcast(Events::StartLevelEvent); }
+void LevelController::StartLevel() {
+    EventManager::Broadcast(Events::StartLevelEvent);
+}
 
 ILevelWaveSpawner* LevelController::WaveSpawner() const {
     return dynamic_cast<ILevelWaveSpawner*>(waveSpawnerManager.Get());
 }
 
-ILevelPlayer* LevelController::Player() const { return dynamic_cast<ILevelPlayer*>(playerStateMachine.Get()); }
+ILevelPlayer* LevelController::Player() const {
+    return dynamic_cast<ILevelPlayer*>(playerStateMachine.Get());
+}
 
 void LevelController::OnUpdate() {
     if (!isFirstTouch) {
@@ -94,10 +109,13 @@ void LevelController::OnUpdate() {
     if (levelState == LevelState::NotDecided) {
         ShowInter();
         engine::Component* spawner = waveSpawnerManager.Get();
-        if (spawner && spawner->gameObject().activeInHierarchy() && isFirstTouch) WaveSpawner()->UpdateWaveSpawner();
-        if (ILevelPlayer* player = Player()) player->OnUpdate();
+        if (spawner && spawner->gameObject().activeInHierarchy() && isFirstTouch)
+            WaveSpawner()->UpdateWaveSpawner();
+        if (ILevelPlayer* player = Player())
+            player->OnUpdate();
     }
-    if (levelState == LevelState::Win || levelState == LevelState::Lose) timerStage = 0;
+    if (levelState == LevelState::Win || levelState == LevelState::Lose)
+        timerStage = 0;
 }
 
 void LevelController::ShowInter() {
@@ -109,16 +127,22 @@ void LevelController::ShowInter() {
     }
 }
 
-void LevelController::OnPlayerWin(LevelWinEvent&) { WinGame(); }
-void LevelController::OnPlayerDeath(PlayerDeathEvent&) { LoseGame(); }
+void LevelController::OnPlayerWin(LevelWinEvent&) {
+    WinGame();
+}
+void LevelController::OnPlayerDeath(PlayerDeathEvent&) {
+    LoseGame();
+}
 
 void LevelController::WinGame() {
-    if (levelState == LevelState::NotDecided) levelState = LevelState::Win;
+    if (levelState == LevelState::NotDecided)
+        levelState = LevelState::Win;
     EndGame(LevelResult::Win);
 }
 
 void LevelController::LoseGame() {
-    if (levelState == LevelState::NotDecided) levelState = LevelState::Lose;
+    if (levelState == LevelState::NotDecided)
+        levelState = LevelState::Lose;
     EndGame(LevelResult::Lose);
 }
 

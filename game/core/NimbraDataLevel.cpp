@@ -51,9 +51,10 @@ int LevelConstraint::GetLevelCount(LevelType type) const {
         throw std::invalid_argument("startIndexes lacks a value for " + LevelTypeName(type));
     }
     const int start = startIndexes[index];
-    if (start == -1) return -1;
+    if (start == -1)
+        return -1;
     if (index + 1 == startIndexes.size()) {
-        const int end = endIndex >= 0 ? endIndex
+        const int end = endIndex >= 0                  ? endIndex
                         : engine::Engine::HasCurrent() ? engine::Scenes().sceneCountInBuildSettings()
                                                        : 0;
         return end - start;
@@ -72,10 +73,12 @@ LevelTypeInfo& NimbraDataLevel::Info(LevelType type) {
     // A record saved by an older build may lack newer types.
     for (int i = 0; i < kLevelTypeCount; ++i) {
         const auto t = static_cast<LevelType>(i);
-        if (!levelTypesIndex.count(t)) levelTypesIndex.emplace(t, LevelTypeInfo(t));
+        if (!levelTypesIndex.count(t))
+            levelTypesIndex.emplace(t, LevelTypeInfo(t));
     }
     auto it = levelTypesIndex.find(type);
-    if (it == levelTypesIndex.end()) it = levelTypesIndex.emplace(type, LevelTypeInfo(type)).first;
+    if (it == levelTypesIndex.end())
+        it = levelTypesIndex.emplace(type, LevelTypeInfo(type)).first;
     return it->second;
 }
 
@@ -104,7 +107,8 @@ int NimbraDataLevel::GetBuildIndex() {
     if (start <= 0) {
         levelType = GetNextLevelType();
         start = constraint.GetStartIndex(levelType);
-        if (start <= 0) return -1;
+        if (start <= 0)
+            return -1;
     }
     return start + GetCurrentLevel() - 1;
 }
@@ -126,7 +130,8 @@ void NimbraDataLevel::IncreaseLevel() {
 }
 
 void NimbraDataLevel::SetLevel(LevelType type, bool increment) {
-    if (increment) Advance(Info(type));
+    if (increment)
+        Advance(Info(type));
     levelType = type;
     Save();
 }

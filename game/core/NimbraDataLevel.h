@@ -76,7 +76,9 @@ public:
     virtual void Save() = 0;
 };
 
-class NimbraDataLevel : public ILevelInfo, public IDataLevel, public std::enable_shared_from_this<NimbraDataLevel> {
+class NimbraDataLevel : public ILevelInfo,
+                        public IDataLevel,
+                        public std::enable_shared_from_this<NimbraDataLevel> {
 public:
     // A fresh record: level 1 of the first type, display level 1, one entry per level type.
     explicit NimbraDataLevel(LevelConstraint constraint);

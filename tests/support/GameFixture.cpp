@@ -1,0 +1,34 @@
+#include "support/GameFixture.h"
+
+#include "game/GameModule.h"
+#include "game/core/GameManager.h"
+
+namespace testing_support {
+
+void GameFixture::SetUp() {
+    game::RegisterGameComponents();
+    Restart();
+}
+
+void GameFixture::TearDown() {
+    eng.reset();
+}
+
+void GameFixture::Restart() {
+    eng.reset();
+    engine::EngineOptions options;
+    options.assetsDir = ZD_SOURCE_ASSETS_DIR;
+    options.dataDir = data.path();
+    eng = engine::CreateEngine(options);
+}
+
+bool GameFixture::BootToLobby(int maxFrames) {
+    eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
+    return RunUntil(*eng, maxFrames, [] {
+        auto* gm = game::GameManager::Instance();
+        return gm && !gm->IsLevelLoading && gm->GetLevelManager() &&
+               gm->GameStateController()->CurrentGameState == game::GameState::LOBBY;
+    });
+}
+
+}  // namespace testing_support
