@@ -92,16 +92,16 @@ void LoadingStartManager::ShowNarrator(const std::string& text) {
 }
 
 engine::Routine LoadingStartManager::TextNarrator() {
-    // One pass cycles the four forms in 2 s; passes go on until the screen has faded.
+    // One pass cycles the four forms in 2 s; passes go on until the screen has faded, and the
+    // text stops changing as soon as it has.
+    static constexpr const char* kDots[] = {"", ".", "..", "..."};
     while (!GameLoaded) {
-        co_await engine::Wait(0.5);
-        ShowNarrator(CurrentChecking);
-        co_await engine::Wait(0.5);
-        ShowNarrator(CurrentChecking + ".");
-        co_await engine::Wait(0.5);
-        ShowNarrator(CurrentChecking + "..");
-        co_await engine::Wait(0.5);
-        ShowNarrator(CurrentChecking + "...");
+        for (const char* dots : kDots) {
+            co_await engine::Wait(0.5);
+            if (GameLoaded)
+                co_return;
+            ShowNarrator(CurrentChecking + dots);
+        }
         co_await engine::EndOfFrame();
     }
 }
