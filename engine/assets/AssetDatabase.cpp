@@ -372,18 +372,25 @@ void AssetDatabase::ApplyAndResolve(
 }
 
 GameObject* AssetDatabase::Instantiate(const Template& tmpl, Transform* parent) {
-    return InstantiateAt(tmpl, parent, nullptr, nullptr);
+    return InstantiateAt(tmpl, nullptr, parent, nullptr, nullptr);
+}
+
+GameObject* AssetDatabase::Instantiate(const Template& tmpl, Scene& scene, Transform* parent) {
+    return InstantiateAt(tmpl, &scene, parent, nullptr, nullptr);
 }
 
 GameObject* AssetDatabase::Instantiate(const Template& tmpl, const glm::vec3& position,
                                        const glm::quat& rotation, Transform* parent) {
-    return InstantiateAt(tmpl, parent, &position, &rotation);
+    return InstantiateAt(tmpl, nullptr, parent, &position, &rotation);
 }
 
-GameObject* AssetDatabase::InstantiateAt(const Template& tmpl, Transform* parent, const glm::vec3* position,
-                                         const glm::quat* rotation) {
+GameObject* AssetDatabase::InstantiateAt(const Template& tmpl, Scene* scene, Transform* parent,
+                                         const glm::vec3* position, const glm::quat* rotation) {
     SceneManager& scenes = Engine::Current().scenes();
-    Scene* scene = parent ? parent->gameObject().scene() : scenes.GetActiveScene();
+    if (parent != nullptr)
+        scene = parent->gameObject().scene();
+    if (scene == nullptr)
+        scene = scenes.GetActiveScene();
     if (scene == nullptr)
         scene = &scenes.CreateScene("Untitled");
     std::vector<std::pair<GameObject*, const Template::ComponentNode*>> configs;

@@ -117,6 +117,8 @@ public:
 
     // Instantiates a template as a new active tree, in the parent's scene or the active scene.
     GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    // The same into a given scene (under `parent`, which must belong to it, when given).
+    GameObject* Instantiate(const Template& tmpl, Scene& scene, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
 
@@ -130,8 +132,8 @@ private:
     void ApplyAndResolve(GameObject* root, const std::string& file,
                          std::vector<std::pair<GameObject*, const Template::ComponentNode*>>& configs,
                          const RefResolver& resolver);
-    GameObject* InstantiateAt(const Template& tmpl, Transform* parent, const glm::vec3* position,
-                              const glm::quat* rotation);
+    GameObject* InstantiateAt(const Template& tmpl, Scene* scene, Transform* parent,
+                              const glm::vec3* position, const glm::quat* rotation);
 
     std::filesystem::path m_root;
     mutable std::mutex m_mutex;

@@ -1,7 +1,3 @@
-// gcc 12 with JSON_DIAGNOSTICS warns falsely (-Warray-bounds) inside nlohmann's string values;
-// the warning is placed in the library header, so it is silenced before the includes.
-#pragma GCC diagnostic ignored "-Warray-bounds"
-
 #include "engine/platform/AppInfo.h"
 
 #include <fstream>

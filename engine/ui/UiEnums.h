@@ -41,10 +41,6 @@ void EnumFromJson(const nlohmann::json& j, E& e, const std::pair<E, std::string_
     }
     throw std::runtime_error("unknown " + std::string(what) + " '" + name + "'");
 }
-// gcc 12 with JSON_DIAGNOSTICS warns falsely (-Warray-bounds) when a string is stored into a json
-// that it cannot prove is not an object.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
 template <class E, std::size_t N>
 void EnumToJson(nlohmann::json& j, E e, const std::pair<E, std::string_view> (&names)[N]) {
     for (const auto& [value, text] : names) {
@@ -55,7 +51,6 @@ void EnumToJson(nlohmann::json& j, E e, const std::pair<E, std::string_view> (&n
     }
     j = nullptr;
 }
-#pragma GCC diagnostic pop
 inline constexpr std::pair<TextAnchor, std::string_view> kTextAnchorNames[] = {
     {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
     {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},

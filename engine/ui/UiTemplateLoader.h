@@ -5,11 +5,11 @@
 //     "components": [ { "type": "Canvas", "config": { "sortOrder": 2 } } ],
 //     "children": [ { "name": "BtnPlay", "components": [ { "type": "RectTransform", "config": {...} },
 //                                                       { "type": "Image" }, { "type": "Button" } ] } ] }
-// Component types are looked up in the component registry (RegisterUiComponents() adds the
-// interface ones). Every object gets a RectTransform, a default one when the node has none.
-// The tree is built inactive and switched on once complete, so Awake sees the configuration.
-// Bad data never stops the build: an unknown type or a bad configuration skips that component,
-// a malformed child skips that child, each with an error naming the source and the JSON path.
+// The node format is the asset layer's (see AssetDatabase.h), which builds the tree; this adds a
+// default RectTransform to every object that declares none. The tree is built inactive and
+// switched on once complete, so Awake sees the configuration. A template with bad data (unknown
+// type, bad configuration, malformed child) is not built: the error names the source and the JSON
+// path, and the result is null.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>

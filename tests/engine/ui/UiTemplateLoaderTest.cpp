@@ -1,7 +1,3 @@
-// gcc 12 with JSON_DIAGNOSTICS warns falsely (-Warray-bounds) inside nlohmann's string values;
-// the warning is placed in the library header, so it is silenced before the includes.
-#pragma GCC diagnostic ignored "-Warray-bounds"
-
 #include "engine/ui/UiTemplateLoader.h"
 
 #include <gtest/gtest.h>
@@ -110,27 +106,28 @@ TEST_F(UiTemplateLoaderTest, PressButtonOnAMissingPathOrNonButtonLogsAnError) {
     EXPECT_TRUE(capture.ContainsSubstring("'Lobby/Panel' has no Button"));
 }
 
-TEST_F(UiTemplateLoaderTest, BadComponentsAreSkippedWithAnErrorNamingSourceAndPath) {
-    engine::LogCapture capture;
-    GameObject* root = Load(R"({ "name": "S", "components": [ { "type": "Canvas" } ], "children": [
-        { "name": "A", "components": [ { "type": "Imagee" }, { "type": "Button" } ] },
-        { "name": "B", "components": [ { "type": "Image", "config": { "colour": [1, 1, 1, 1] } } ] },
-        { "name": "C", "components": [ { "type": "Text", "config": { "alignment": "Middle" } } ] },
-        42,
-        { "name": "D" } ] })");
-    ASSERT_NE(root, nullptr);
-    EXPECT_TRUE(
-        capture.ContainsSubstring("lobby.json: /children/0/components/0: unknown component type 'Imagee'"));
-    EXPECT_TRUE(
-        capture.ContainsSubstring("lobby.json: /children/1/components/0/config: bad Image configuration"));
-    EXPECT_TRUE(capture.ContainsSubstring("'colour'"));
-    EXPECT_TRUE(capture.ContainsSubstring("unknown alignment 'Middle'"));
-    EXPECT_TRUE(capture.ContainsSubstring("lobby.json: /children/3 must be an object"));
-    // The rest of the tree is still there.
-    EXPECT_NE(root->transform().Find("A")->gameObject().GetComponent<Button>(), nullptr);
-    EXPECT_EQ(root->transform().Find("B")->gameObject().GetComponent<engine::Image>(), nullptr);
-    EXPECT_NE(root->transform().Find("D"), nullptr);
-    EXPECT_EQ(root->transform().childCount(), 4);
+TEST_F(UiTemplateLoaderTest, BadDataIsNotBuiltAndTheErrorNamesSourceAndPath) {
+    struct Case {
+        const char* child;
+        const char* expected;
+    } cases[] = {
+        {R"({ "name": "A", "components": [ { "type": "Imagee" } ] })",
+         "lobby.json: /children/0/components/1/type: unknown component type 'Imagee'"},
+        {R"({ "name": "B", "components": [ { "type": "Image", "config": { "colour": [1, 1, 1, 1] } } ] })",
+         "lobby.json: /children/0/components/1/config: Image: unknown field 'colour'"},
+        {R"({ "name": "C", "components": [ { "type": "Text", "config": { "alignment": "Middle" } } ] })",
+         "unknown alignment 'Middle'"},
+        {"42", "lobby.json: /children/0: an object must be a JSON object"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture capture;
+        const std::string text =
+            std::string(R"({ "name": "S", "components": [ { "type": "Canvas" } ], "children": [)") + c.child +
+            "] }";
+        EXPECT_EQ(Load(text.c_str()), nullptr) << c.child;
+        EXPECT_TRUE(capture.ContainsSubstring(c.expected)) << c.expected;
+    }
+    EXPECT_EQ(scene.ObjectCount(), 0u) << "nothing half-built is left behind";
 }
 
 TEST_F(UiTemplateLoaderTest, LayoutGroupConfigurationIsReadFromTheTemplate) {
