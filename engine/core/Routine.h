@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -97,11 +98,24 @@ inline WaitAwaiter EndOfFrame() {
     return {WaitKind::EndOfFrame, 0, {}};
 }
 // Checked once per frame after Update, first on the frame after the wait begins.
-inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    return {WaitKind::Until, 0, std::move(predicate)};
+//
+// The predicate must be trivially destructible: capture `this`, Refs, numbers, or frame locals by
+// reference. g++ 12 destroys a lambda temporary inside a co_await expression twice, so a lambda
+// that captures a shared_ptr, string or function by value would corrupt memory; this is checked at
+// compile time.
+template <class F>
+WaitAwaiter WaitUntil(F&& predicate) {
+    static_assert(
+        std::is_trivially_destructible_v<std::decay_t<F>>,
+        "WaitUntil: capture only trivially destructible values (this, Refs, numbers, locals by reference)");
+    return {WaitKind::Until, 0, std::function<bool()>(std::forward<F>(predicate))};
 }
-inline WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-    return {WaitKind::Until, 0, [p = std::move(predicate)] { return !p(); }};
+template <class F>
+WaitAwaiter WaitWhile(F&& predicate) {
+    static_assert(
+        std::is_trivially_destructible_v<std::decay_t<F>>,
+        "WaitWhile: capture only trivially destructible values (this, Refs, numbers, locals by reference)");
+    return {WaitKind::Until, 0, [p = std::forward<F>(predicate)] { return !p(); }};
 }
 
 // One started routine: its root frame, its owner and what its innermost frame waits on.

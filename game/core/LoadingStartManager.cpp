@@ -51,8 +51,8 @@ void LoadingStartManager::RunLoadingBar() {
 }
 
 engine::Routine LoadingStartManager::Fade() {
-    auto load = loadSceneAsync;
-    co_await engine::WaitUntil([load] { return !load || load->isDone(); });
+    auto load = loadSceneAsync;  // held by the frame; the wait reads it by reference
+    co_await engine::WaitUntil([&load] { return !load || load->isDone(); });
     engine::Ref<engine::Image> bar = imgLoading.ref();
     engine::Tweens()
         .To([bar] { return bar ? bar->fillAmount : 1.0f; },

@@ -45,6 +45,11 @@ public:
         co_await engine::EndOfFrame();
         log.push_back("end-of-frame");
     }
+    engine::Routine UntilShared(std::shared_ptr<int> flag) {
+        // A frame local read by reference: the supported way to wait on shared state.
+        co_await engine::WaitUntil([&flag] { return *flag == 1; });
+        log.push_back("until");
+    }
     int ticks = 0;
 };
 
@@ -131,6 +136,17 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     engine::Destroy(go);
     testing_support::RunFrames(2);
     EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, WaitUntilOnSharedStateResumesOnceItHoldsAndKeepsOwnershipRight) {
+    auto flag = std::make_shared<int>(0);
+    steps->StartRoutine(steps->UntilShared(flag));
+    testing_support::RunFrames(3);
+    EXPECT_TRUE(steps->log.empty());
+    *flag = 1;
+    testing_support::RunFrames(1);
+    EXPECT_EQ(steps->log, (std::vector<std::string>{"until"}));
+    EXPECT_EQ(flag.use_count(), 1) << "the finished routine holds no copy";
 }
 
 TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrame) {
