@@ -8,6 +8,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/StageSelection.h"
 #include "game/data/CurrencyManager.h"
+#include "game/data/MoneyUI.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
 #include "game/enemies/PoolManager.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     registry.Register<PlayerDataManager>("PlayerDataManager");
     registry.Register<CurrencyManager>("CurrencyManager");
     registry.Register<Timer>("Timer");
+    registry.Register<MoneyUI>("MoneyUI");
     registry.Register<PoolManager>("PoolManager");
     registry.Register<GameManager>("GameManager");
     registry.Register<LevelController>("LevelController");

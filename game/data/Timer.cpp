@@ -4,12 +4,15 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
 void Timer::Update() {
     timeLevel = static_cast<float>(engine::GameTime().realtimeSinceStartup());
     displayText = FormatClock(timeLevel);
+    if (auto* text = GetComponent<engine::Text>())
+        text->SetText(displayText);
 }
 
 std::string Timer::FormatClock(float seconds) {

@@ -11,7 +11,7 @@ class Timer : public engine::Component {
 public:
     // Real seconds since start-up, refreshed every frame.
     float timeLevel = 0;
-    // What the clock shows; the interface canvas puts it into its text box.
+    // What the clock shows; also written into a Text on the same object, when there is one.
     std::string displayText = "00:00";
 
     float GetTime() const { return timeLevel; }
