@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include <fstream>
+
 #include "game/GameModule.h"
 #include "game/core/GameManager.h"
 
@@ -29,6 +31,19 @@ bool GameFixture::BootToLobby(int maxFrames) {
         return gm && !gm->IsLevelLoading && gm->GetLevelManager() &&
                gm->GameStateController()->CurrentGameState == game::GameState::LOBBY;
     });
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+std::unique_ptr<engine::Engine> CreateBareEngine(const TempDir& assets,
+                                                 const std::filesystem::path& dataDir) {
+    std::ofstream(assets.path() / "build.json") << R"({"scenes":[]})";
+    engine::EngineOptions options;
+    options.assetsDir = assets.path();
+    options.dataDir = dataDir;
+    return engine::CreateEngine(options);
 }
 
 }  // namespace testing_support

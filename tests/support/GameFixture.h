@@ -27,3 +27,12 @@ protected:
 };
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// An engine with an empty build list in `assets` (and the store in memory unless `dataDir` is
+// given): for tests that build their scenes in code.
+std::unique_ptr<engine::Engine> CreateBareEngine(const TempDir& assets,
+                                                 const std::filesystem::path& dataDir = {});
+
+}  // namespace testing_support

@@ -4,6 +4,7 @@
 
 #include "engine/EngineSetup.h"
 #include "game/core/Singleton.h"
+#include "support/GameFixture.h"
 #include "support/RunUntil.h"
 #include "support/TempDir.h"
 
@@ -33,12 +34,9 @@ protected:
     void SetUp() override {
         engine::ComponentRegistry::Instance().Register<Made>("TestMade");
         std::filesystem::create_directories(dir.path() / "templates");
-        std::ofstream(dir.path() / "build.json") << R"({"scenes": []})";
         std::ofstream(dir.path() / "templates/MadeManager.json")
             << R"({"name": "x", "components": [{"type": "TestMade"}]})";
-        engine::EngineOptions o;
-        o.assetsDir = dir.path();
-        eng = engine::CreateEngine(o);
+        eng = testing_support::CreateBareEngine(dir);
         scene = &eng->scenes().CreateScene("s");
     }
     testing_support::TempDir dir;

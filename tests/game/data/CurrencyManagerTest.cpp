@@ -8,6 +8,7 @@
 #include "game/data/IPaidUpgrade.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
+#include "support/GameFixture.h"
 #include "support/RunUntil.h"
 #include "support/TempDir.h"
 
@@ -25,10 +26,7 @@ public:
 class CurrencyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(dir.path() / "build.json") << R"({"scenes":[]})";
-        engine::EngineOptions options;
-        options.assetsDir = dir.path();
-        eng = engine::CreateEngine(options);
+        eng = testing_support::CreateBareEngine(dir);
         auto& scene = eng->scenes().CreateScene("Bunker");
         auto* managerObject = scene.CreateGameObject("Soldier");
         managerObject->transform().SetLocalScale({2, 2, 2});

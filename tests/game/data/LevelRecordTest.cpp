@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/data/LevelRecordJson.h"
 #include "game/data/PlayerDataManager.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,10 +19,7 @@ using game::PlayerDataManager;
 class LevelRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(dir.path() / "build.json") << R"({"scenes":[]})";
-        engine::EngineOptions options;
-        options.assetsDir = dir.path();
-        eng = engine::CreateEngine(options);
+        eng = testing_support::CreateBareEngine(dir);
         manager =
             eng->scenes().CreateScene("Main").CreateGameObject("Data")->AddComponent<PlayerDataManager>();
         constraint.startIndexes = {2};

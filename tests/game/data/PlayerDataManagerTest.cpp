@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,10 +18,7 @@ using game::TypeItem;
 class PlayerDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream(dir.path() / "build.json") << R"({"scenes":[]})";
-        engine::EngineOptions options;
-        options.assetsDir = dir.path();
-        eng = engine::CreateEngine(options);
+        eng = testing_support::CreateBareEngine(dir);
         scene = &eng->scenes().CreateScene("Main");
         PlayerDataManager::actionUITop.Clear();
         PlayerDataManager::actionUITop.Add(engine::ListenerKey::Of(&raised),
