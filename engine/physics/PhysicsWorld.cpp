@@ -483,10 +483,15 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
         r->updateInertiaTensor();
     }
     r->setDamping(Damping(rb.drag), Damping(rb.angularDrag));
-    r->setLinearFactor(
-        btVector3(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1, rb.freezePositionZ ? 0 : 1));
-    r->setAngularFactor(
-        btVector3(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1));
+    const btVector3 linear(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1,
+                           rb.freezePositionZ ? 0 : 1);
+    const btVector3 angular(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1,
+                            rb.freezeRotationZ ? 0 : 1);
+    // The factors only scale what forces and contacts add; velocity already on a frozen axis goes too.
+    r->setLinearFactor(linear);
+    r->setAngularFactor(angular);
+    r->setLinearVelocity(r->getLinearVelocity() * linear);
+    r->setAngularVelocity(r->getAngularVelocity() * angular);
     r->setGravity(rb.useGravity ? ToBt(m_gravity) : btVector3(0, 0, 0));
 }
 
