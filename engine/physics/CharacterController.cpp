@@ -99,38 +99,69 @@ std::uint8_t CharacterController::Move(const glm::vec3& motion) {
     };
 
     const glm::vec3 horizontal(motion.x, 0.0f, motion.z);
-    glm::vec3 pos = start;
-    float lifted = 0;
-    // Up: lift by the step offset so ledges that low are walked onto, not bumped into.
-    if (glm::length(horizontal) > kTiny && stepOffset > 0 && motion.y <= 0) {
-        auto up = world.SweepSolid(*this, layer, shape, At(pos), At(pos + glm::vec3(0, stepOffset, 0)));
-        lifted = up ? std::max(0.0f, up->distance - skin) : stepOffset;
-        pos.y += lifted;
-    }
-    // Across.
-    pos = slide(pos, horizontal, true);
-    // Down (or up when jumping): the vertical part of the move, less what was lifted.
-    const float vertical = motion.y - lifted;
-    bool grounded = false;
-    if (vertical > 0) {
-        pos = slide(pos, glm::vec3(0, vertical, 0), false);
-    } else {
+    // One try at the move: up by `lift`, across, then down by the vertical part less the lift.
+    auto attempt = [&](float lift, glm::vec3& pos, bool& grounded) {
+        pos = start;
+        grounded = false;
+        float lifted = 0;
+        if (lift > 0) {
+            auto up = world.SweepSolid(*this, layer, shape, At(pos), At(pos + glm::vec3(0, lift, 0)));
+            lifted = up ? std::max(0.0f, up->distance - skin) : lift;
+            pos.y += lifted;
+        }
+        pos = slide(pos, horizontal, true);
+        const float vertical = motion.y - lifted;
+        if (vertical > 0) {
+            pos = slide(pos, glm::vec3(0, vertical, 0), false);
+            return;
+        }
         const float want = -vertical;
         const float probe = want + 2.0f * skin;
         auto down = world.SweepSolid(*this, layer, shape, At(pos), At(pos - glm::vec3(0, probe, 0)));
-        if (down && down->distance - skin <= want + skin) {
-            pos.y -= std::max(0.0f, std::min(want, down->distance - skin));
-            if (down->normal.y >= walkableY) {
-                grounded = true;
-                m_flags |= kCollidedBelow;
-            } else {
-                // Standing on something too steep: slide off it along its surface.
-                pos = slide(pos, glm::vec3(0, -(want - (down->distance - skin)), 0), false);
-            }
-            hits.push_back({down->collider, down->point, down->normal, {0, -1, 0}, want});
-        } else {
+        if (!down || down->distance - skin > want + skin) {
             pos.y -= want;
+            return;
         }
+        pos.y -= std::max(0.0f, std::min(want, down->distance - skin));
+        hits.push_back({down->collider, down->point, down->normal, {0, -1, 0}, want});
+        bool support = down->normal.y >= walkableY;
+        // Landing on the rounded-off edge of a ledge no higher than the step offset: it counts as
+        // ground when the ledge's top just past the edge is walkable.
+        const float feet = start.y - std::max(height * 0.5f, r);
+        const float edgeHeight = down->point.y - feet;
+        if (!support && lifted > 0 && edgeHeight > skin && edgeHeight <= stepOffset + skin) {
+            const glm::vec3 ahead = glm::normalize(horizontal) * 0.05f;
+            const btSphereShape probeShape(0.01f);
+            const glm::vec3 top(down->point.x + ahead.x, feet + stepOffset + 0.05f, down->point.z + ahead.z);
+            auto ledge = world.SweepSolid(*this, layer, probeShape, At(top),
+                                          At(top - glm::vec3(0, stepOffset + 0.1f, 0)));
+            support = ledge && ledge->normal.y >= walkableY;
+        }
+        if (support) {
+            grounded = true;
+            m_flags |= kCollidedBelow;
+        } else {
+            // Standing on something too steep: slide off it along its surface.
+            pos = slide(pos, glm::vec3(0, -(want - std::max(0.0f, down->distance - skin)), 0), false);
+        }
+    };
+
+    glm::vec3 pos = start;
+    bool grounded = false;
+    const bool tryStep = glm::length(horizontal) > kTiny && stepOffset > 0 && motion.y <= 0;
+    if (tryStep)
+        attempt(stepOffset, pos, grounded);
+    // A step that does not end on ground (a ledge too high, a steep slope) is not taken.
+    if (!tryStep || !grounded) {
+        const std::size_t keep = hits.size();
+        const std::uint8_t flags = m_flags;
+        m_flags = kCollidedNone;
+        attempt(0, pos, grounded);
+        if (tryStep && hits.size() > keep) {
+            // Report what the plain move touched, plus the sides the step bumped into.
+            hits.erase(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(keep));
+        }
+        m_flags |= flags & kCollidedSides;
     }
     m_grounded = grounded;
     t.SetPosition(pos - originOffset);

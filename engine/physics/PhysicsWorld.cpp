@@ -133,6 +133,18 @@ struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
             return false;
         return LayersMeet(*masks, layer, body->layer);
     }
+    // A surface the shape is leaving, or grazing within a few degrees (already touching it within
+    // the cast's tolerance), does not stop the move.
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 move = m_convexToWorld - m_convexFromWorld;
+        const btScalar length = move.length() * normal.length();
+        if (length <= 0 || normal.dot(move) > -0.1f * length)
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
     const GameObject* self = nullptr;
     const LayerMasks* masks = nullptr;
     int layer = 0;
