@@ -179,6 +179,13 @@ struct PassSweep final : btCollisionWorld::ConvexResultCallback {
 btTransform PoseOf(const Collider& c) {
     const Transform& t = c.transform();
     btTransform pose;
+    if (t.parent() == nullptr) {
+        // Root objects (nearly every moving one): no need to build the world matrix.
+        const glm::quat q = t.localRotation();
+        pose.setOrigin(ToBt(t.localPosition() + q * (c.settings().center * t.localScale())));
+        pose.setRotation(ToBt(q));
+        return pose;
+    }
     pose.setOrigin(ToBt(t.TransformPoint(c.settings().center)));
     pose.setRotation(ToBt(glm::normalize(t.rotation())));
     return pose;
@@ -566,7 +573,9 @@ void PhysicsWorld::SyncBody(PhysicsBody& body) {
     }
     if (t.Version() != body.transformVersion) {
         body.object->setWorldTransform(PoseOf(c));
-        m_impl->world.updateSingleAabb(body.object.get());
+        // The step refreshes every box itself; queries need it now.
+        if (!m_syncingForStep)
+            m_impl->world.updateSingleAabb(body.object.get());
         body.transformVersion = t.Version();
     }
 }
@@ -696,7 +705,9 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
     if (fixedDelta <= 0)
         return;
     m_lastDelta = fixedDelta;
+    m_syncingForStep = true;
     Sync();
+    m_syncingForStep = false;
     ClearNonSolverManifolds();
     m_impl->world.stepSimulation(fixedDelta, 0, fixedDelta);
     WriteBack();

@@ -128,6 +128,7 @@ private:
     PairMap m_pairs;
     std::uint64_t m_stepCount = 0;
     float m_lastDelta = 0.02f;
+    bool m_syncingForStep = false;
 };
 
 // Registers the physics components with the component registry (called at start-up).
