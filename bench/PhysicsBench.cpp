@@ -19,7 +19,7 @@ struct Arena {
     std::vector<engine::Rigidbody*> zombies;
     std::vector<engine::Transform*> projectiles;
 
-    Arena() {
+    explicit Arena(bool sweepProjectiles = true) {
         auto* floor = scene.CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<engine::BoxCollider>()->size = {60, 1, 60};
@@ -44,7 +44,7 @@ struct Arena {
             auto* s = p->AddComponent<engine::SphereCollider>();
             s->radius = 0.1f;
             s->isTrigger = true;
-            s->continuous = true;
+            s->continuous = sweepProjectiles;
             p->AddComponent<engine::Rigidbody>()->isKinematic = true;
             projectiles.push_back(&p->transform());
         }
@@ -82,14 +82,16 @@ struct Arena {
     }
 };
 
+// Argument 1: projectiles sweep their path each step (the game's setting); 0: discrete only, to
+// show what the sweeps cost.
 void BM_PhysicsStepPeakLoad(benchmark::State& state) {
-    Arena arena;
+    Arena arena(state.range(0) != 0);
     for (auto _ : state)
         arena.Step();
     state.counters["pairs"] = static_cast<double>(arena.world.PairCount());
     state.counters["colliders"] = static_cast<double>(arena.world.ColliderCount());
 }
-BENCHMARK(BM_PhysicsStepPeakLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepPeakLoad)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_RaycastAmongPeakLoad(benchmark::State& state) {
     Arena arena;

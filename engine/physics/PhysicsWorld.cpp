@@ -519,6 +519,19 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
 void PhysicsWorld::SyncBody(PhysicsBody& body) {
     Collider& c = *body.collider;
     Transform& t = c.transform();
+    if (!m_syncingForStep && !body.dirty) {
+        // Queries see poses moved by code at once; shape and setting edits wait for the step.
+        if (t.Version() == body.transformVersion)
+            return;
+        if (c.CurrentShapeKey() != body.key) {
+            Rebuild(body);  // scaled
+            return;
+        }
+        body.object->setWorldTransform(PoseOf(c));
+        m_impl->world.updateSingleAabb(body.object.get());
+        body.transformVersion = t.Version();
+        return;
+    }
     if (!body.dirty) {
         // Changes that need a new Bullet object.
         if (c.IsTrigger() != body.isTrigger || c.gameObject().layer() != body.layer)
