@@ -25,6 +25,7 @@ struct PhysicsBody {
     bool movable = false;  // has a Rigidbody or moves itself: may pair with static solids
     bool dirty = true;     // rebuild before the next use
     bool isTrigger = false;
+    bool reportedBadPose = false;  // a non-finite pose was logged (once until it is fixed)
     btTransform previousStepPose;  // pose at the end of the last step (continuous sweeps)
     bool hasPreviousStepPose = false;
     glm::vec3 pointVelocity{0.0f};  // m/s, from the last step's motion (kinematic) or the solver

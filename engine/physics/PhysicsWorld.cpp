@@ -191,6 +191,19 @@ btTransform PoseOf(const Collider& c) {
     return pose;
 }
 
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+bool PoseIsFinite(const Transform& t) {
+    if (t.parent() == nullptr)
+        return Finite(t.localPosition()) && Finite(t.localRotation()) && Finite(t.localScale());
+    return Finite(t.position()) && Finite(t.rotation()) && Finite(t.lossyScale());
+}
+
 float Damping(float drag) {
     return 1.0f - std::exp(-std::max(0.0f, drag));
 }
@@ -519,6 +532,17 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
 void PhysicsWorld::SyncBody(PhysicsBody& body) {
     Collider& c = *body.collider;
     Transform& t = c.transform();
+    if (t.Version() != body.transformVersion && !PoseIsFinite(t)) {
+        // Bullet does not survive NaN boxes: keep the last good pose until the transform is fixed.
+        if (!body.reportedBadPose) {
+            log::Error(
+                "Collider on '{}' has a non-finite position, rotation or scale; it keeps its last pose",
+                c.gameObject().Name());
+            body.reportedBadPose = true;
+        }
+        return;
+    }
+    body.reportedBadPose = false;
     if (!m_syncingForStep && !body.dirty) {
         // Queries see poses moved by code at once; shape and setting edits wait for the step.
         if (t.Version() == body.transformVersion)

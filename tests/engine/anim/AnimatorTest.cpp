@@ -175,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(States, RootMotionTest,
                                          RootMotionCase{"Walk", 1.0f, 90, {1.5f, 0, 0}},
                                          RootMotionCase{"Walk", 2.0f, 0, {0, 0, 3.0f}},
                                          RootMotionCase{"Run", 1.0f, 180, {0, 0, -4.0f}},
-                                         RootMotionCase{"Idle", 1.0f, 0, {0, 0, 0}}));
+                                         RootMotionCase{"Idle", 1.0f, 0, {0, 0, 0}}),
+                         [](const testing::TestParamInfo<RootMotionCase>& info) {
+                             return std::string(info.param.state) + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(AnimatorTest, RootMotionWalksOnTheGroundAndAFrozenAnimatorStopsIt) {
     auto* ground = scene.CreateGameObject("Ground");

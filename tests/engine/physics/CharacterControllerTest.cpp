@@ -88,7 +88,10 @@ TEST_P(LedgeTest, StepOffsetDecidesWhatIsClimbed) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, LedgeTest,
                          testing::Values(LedgeCase{0.1f, true}, LedgeCase{0.25f, true},
-                                         LedgeCase{0.6f, false}, LedgeCase{1.5f, false}));
+                                         LedgeCase{0.6f, false}, LedgeCase{1.5f, false}),
+                         [](const testing::TestParamInfo<LedgeCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.height * 100)) + "cm";
+                         });
 
 TEST_F(CharacterControllerTest, SteepSlopeIsAWallAndAGentleOneIsWalkedUp) {
     // Two ramps rising towards +z: 20 degrees on the left (x < 0), 60 degrees on the right.

@@ -51,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Passes, ContinuousTest,
                                          PassCase{true, -5.5f, 0.3f, false, 1},
                                          PassCase{true, -5.25f, 0.3f, true, 1},
                                          PassCase{true, -5.0f, 0.0f, true, 1},
-                                         PassCase{true, -5.5f, 0.6f, true, 0}));  // passes beside it
+                                         PassCase{true, -5.5f, 0.6f, true, 0}),  // passes beside it
+                         [](const testing::TestParamInfo<PassCase>& info) {
+                             return std::string(info.param.continuous ? "Swept" : "Discrete") +
+                                    (info.param.bulletIsTrigger ? "Trigger" : "Solid") + "_" +
+                                    std::to_string(info.index);
+                         });
 
 struct LayerCase {
     int layerA;
@@ -85,7 +90,11 @@ TEST_P(LayerMatrixTest, IgnoredLayersNeverPairWhicheverSideIsTheTrigger) {
 INSTANTIATE_TEST_SUITE_P(Pairs, LayerMatrixTest,
                          testing::Values(LayerCase{9, 12, true}, LayerCase{12, 9, true},
                                          LayerCase{9, 9, false}, LayerCase{12, 8, false},
-                                         LayerCase{0, 12, false}));
+                                         LayerCase{0, 12, false}),
+                         [](const testing::TestParamInfo<LayerCase>& info) {
+                             return "Layers" + std::to_string(info.param.layerA) + "And" +
+                                    std::to_string(info.param.layerB);
+                         });
 
 TEST_F(PhysicsTest, IgnoredLayersStillSimulateApartFromEachOther) {
     world.IgnoreLayerCollision(9, 11);

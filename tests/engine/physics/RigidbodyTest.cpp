@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Log.h"
 
 namespace physics_test {
 namespace {
@@ -133,6 +134,23 @@ TEST_F(RigidbodyTest, MovedByCodeIsTeleportedKeepingVelocity) {
     rb->transform().SetPosition({50, 0, 0});
     Steps(50);
     EXPECT_NEAR(rb->transform().position().x, 51.0f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, NonFinitePoseIsLoggedAndIgnoredUntilFixed) {
+    auto* ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+    Kinematic(ball);
+    Steps(1);
+    engine::LogCapture capture;
+    const float nan = std::nanf("");
+    ball->transform().SetPosition({nan, 0, 0});
+    Steps(3);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.ContainsSubstring("'Ball' has a non-finite position"));
+    EXPECT_TRUE(world.Raycast({-5, 0, 0}, {1, 0, 0}, 10.0f).has_value());  // still at its last good pose
+    ball->transform().SetPosition({3, 0, 0});
+    auto hit = world.Raycast({-5, 0, 0}, {1, 0, 0}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
 }
 
 }  // namespace
