@@ -99,6 +99,19 @@ TEST_F(TriggerEventsTest, DisabledColliderEndsItsPairAndTakesPartInNothing) {
     EXPECT_TRUE(world.OverlapSphere({0, 0, 0}, 0.1f).size() == 1u);  // only the zone itself
 }
 
+TEST_F(TriggerEventsTest, DestroyingOnlyTheColliderSendsOneExit) {
+    SetUpPair();
+    ball->transform().SetPosition({0, 0, 0});
+    Steps(2);
+    engine::GameObject& owner = ball->gameObject();
+    engine::Destroy(ball);
+    Steps(3);
+    EXPECT_EQ(zoneLog->Count("TriggerExit Ball"), 1);
+    EXPECT_EQ(zoneLog->events.back(), "TriggerExit Ball");
+    EXPECT_EQ(ballLog->Count("TriggerExit Zone"), 1);  // the object lives on and hears it too
+    EXPECT_EQ(owner.GetComponent<engine::SphereCollider>(), nullptr);
+}
+
 TEST_F(TriggerEventsTest, DisabledReceiverComponentHearsNothing) {
     SetUpPair();
     zoneLog->SetEnabled(false);
