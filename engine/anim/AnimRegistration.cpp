@@ -1,0 +1,24 @@
+// g++ 12 at -O2 reports a false -Warray-bounds inside nlohmann's object map (stl_tree.h) when the
+// registry's configuration readers are inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+#include "engine/anim/AnimRegistration.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleEffect.h"
+#include "engine/anim/Renderer.h"
+#include "engine/assets/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterAnimComponents() {
+    auto& registry = ComponentRegistry::Instance();
+    registry.Register<Animator>("Animator");
+    registry.Register<ParticleEffect>("ParticleEffect");
+    registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<Renderer>("Renderer");
+}
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include "engine/anim/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+const std::string kNoState;
+}
+
+void Animator::EnsureBuilt() const {
+    if (!m_built)
+        const_cast<Animator*>(this)->Rebuild();
+}
+
+void Animator::Rebuild() {
+    m_built = true;
+    m_params.clear();
+    m_transitions.clear();
+    const std::string& owner = gameObject().Name();
+    for (const auto& p : parameters) {
+        if (p.type == AnimatorParameterType::Invalid || p.name.empty()) {
+            log::Error(
+                "Animator on '{}': parameter '{}' needs a name and a type Bool, Trigger or Float; skipped",
+                owner, p.name);
+            continue;
+        }
+        m_params.push_back({p.name, p.type, p.defaultValue});
+    }
+    for (auto& s : states) {
+        if (!(s.length > 0)) {
+            log::Error("Animator on '{}': state '{}' has length {}; using 1 s", owner, s.name, s.length);
+            s.length = 1.0f;
+        }
+    }
+    for (const auto& t : transitions) {
+        Transition built{
+            t.from == "any" ? -1 : StateIndex(t.from), StateIndex(t.to), t.conditions, {}, t.exitTime};
+        bool ok = built.to >= 0 && (t.from == "any" || built.from >= 0);
+        if (!ok) {
+            log::Error("Animator on '{}': transition '{}' -> '{}' names an unknown state; skipped", owner,
+                       t.from, t.to);
+            continue;
+        }
+        for (const auto& c : t.conditions) {
+            const Param* p = FindParam(c.parameter);
+            const bool flagMode =
+                c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot;
+            const bool fits =
+                p != nullptr && c.mode != AnimatorConditionMode::Invalid &&
+                (p->type == AnimatorParameterType::Float) != flagMode &&
+                !(p->type == AnimatorParameterType::Trigger && c.mode == AnimatorConditionMode::IfNot);
+            if (!fits) {
+                log::Error(
+                    "Animator on '{}': transition '{}' -> '{}' has an unusable condition on '{}'; skipped",
+                    owner, t.from, t.to, c.parameter);
+                ok = false;
+                break;
+            }
+            built.params.push_back(static_cast<int>(p - m_params.data()));
+        }
+        if (ok && t.conditions.empty() && t.exitTime < 0) {
+            log::Error(
+                "Animator on '{}': transition '{}' -> '{}' has neither conditions nor an exit time; skipped",
+                owner, t.from, t.to);
+            ok = false;
+        }
+        if (ok)
+            m_transitions.push_back(std::move(built));
+    }
+    m_state = -1;
+    if (states.empty())
+        return;
+    int start = defaultState.empty() ? 0 : StateIndex(defaultState);
+    if (start < 0) {
+        log::Error("Animator on '{}': default state '{}' does not exist; starting in '{}'", owner,
+                   defaultState, states.front().name);
+        start = 0;
+    }
+    Enter(start);
+}
+
+int Animator::StateIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const Animator::Param* Animator::FindParam(std::string_view name) const {
+    for (const auto& p : m_params) {
+        if (p.name == name)
+            return &p;
+    }
+    return nullptr;
+}
+
+Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameterType type, const char* what) {
+    EnsureBuilt();
+    for (auto& p : m_params) {
+        if (p.name == name) {
+            if (p.type == type)
+                return &p;
+            log::Warning("Animator on '{}': {} on parameter '{}' of another type; ignored",
+                         gameObject().Name(), what, std::string(name));
+            return nullptr;
+        }
+    }
+    log::Warning("Animator on '{}': parameter '{}' does not exist; {} ignored", gameObject().Name(),
+                 std::string(name), what);
+    return nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Param* p = FindParam(name, AnimatorParameterType::Bool, "SetBool"))
+        p->value = value ? 1.0f : 0.0f;
+}
+bool Animator::GetBool(std::string_view name) const {
+    EnsureBuilt();
+    const Param* p = FindParam(name);
+    return p != nullptr && p->value != 0;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Param* p = FindParam(name, AnimatorParameterType::Float, "SetFloat"))
+        p->value = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+    EnsureBuilt();
+    const Param* p = FindParam(name);
+    return p != nullptr ? p->value : 0.0f;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Param* p = FindParam(name, AnimatorParameterType::Trigger, "SetTrigger"))
+        p->value = 1.0f;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Param* p = FindParam(name, AnimatorParameterType::Trigger, "ResetTrigger"))
+        p->value = 0.0f;
+}
+
+void Animator::Play(std::string_view state) {
+    EnsureBuilt();
+    const int index = StateIndex(state);
+    if (index < 0) {
+        log::Warning("Animator on '{}': state '{}' does not exist; Play ignored", gameObject().Name(),
+                     std::string(state));
+        return;
+    }
+    Enter(index);
+}
+
+const std::string& Animator::currentStateName() const {
+    EnsureBuilt();
+    return m_state >= 0 ? states[static_cast<std::size_t>(m_state)].name : kNoState;
+}
+
+float Animator::currentStateLength() const {
+    EnsureBuilt();
+    return m_state >= 0 ? states[static_cast<std::size_t>(m_state)].length : 0.0f;
+}
+
+float Animator::normalizedTime() const {
+    const float length = currentStateLength();
+    return length > 0 ? m_stateTime / length : 0.0f;
+}
+
+float Animator::currentRootMotionSpeed() const {
+    EnsureBuilt();
+    return m_state >= 0 ? states[static_cast<std::size_t>(m_state)].rootMotionSpeed : 0.0f;
+}
+
+void Animator::Enter(int state) {
+    m_state = state;
+    m_stateTime = 0;
+    const std::string name = states[static_cast<std::size_t>(state)].name;
+    try {
+        stateEntered.Emit(name);
+    } catch (const std::exception& e) {
+        ReportCallbackException(*this, "stateEntered", &e);
+    }
+}
+
+bool Animator::Holds(const Transition& t) const {
+    if (t.exitTime >= 0 && normalizedTime() < t.exitTime)
+        return false;
+    for (std::size_t i = 0; i < t.conditions.size(); ++i) {
+        const AnimatorCondition& c = t.conditions[i];
+        const float v = m_params[static_cast<std::size_t>(t.params[i])].value;
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                if (v == 0)
+                    return false;
+                break;
+            case AnimatorConditionMode::IfNot:
+                if (v != 0)
+                    return false;
+                break;
+            case AnimatorConditionMode::Greater:
+                if (!(v > c.threshold))
+                    return false;
+                break;
+            case AnimatorConditionMode::Less:
+                if (!(v < c.threshold))
+                    return false;
+                break;
+            case AnimatorConditionMode::Invalid:
+                return false;
+        }
+    }
+    return true;
+}
+
+void Animator::Update() {
+    EnsureBuilt();
+    if (m_state < 0)
+        return;
+    m_stateTime += GameTime().deltaTime() * std::max(0.0f, speed);
+    // A state that does not loop holds its last pose.
+    const AnimatorState& s = states[static_cast<std::size_t>(m_state)];
+    if (!s.loop && m_stateTime > s.length)
+        m_stateTime = s.length;
+    // At most one transition per frame, in declaration order.
+    for (const Transition& t : m_transitions) {
+        if (t.from != -1 && t.from != m_state)
+            continue;
+        if (t.from == -1 && t.to == m_state)
+            continue;
+        if (!Holds(t))
+            continue;
+        for (int p : t.params) {
+            Param& param = m_params[static_cast<std::size_t>(p)];
+            if (param.type == AnimatorParameterType::Trigger)
+                param.value = 0;  // used up
+        }
+        Enter(t.to);
+        break;
+    }
+}
+
+void Animator::FixedUpdate() {
+    if (!applyRootMotion)
+        return;
+    EnsureBuilt();
+    if (m_state < 0)
+        return;
+    glm::vec3 forward = transform().forward();
+    forward.y = 0;
+    if (glm::length(forward) > 1e-6f)
+        forward = glm::normalize(forward);
+    const glm::vec3 motion = forward * (currentRootMotionSpeed() * std::max(0.0f, speed));
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (body != nullptr && body->isActiveAndEnabled() && !body->isKinematic) {
+        const glm::vec3 v = body->velocity();
+        body->SetVelocity({motion.x, v.y, motion.z});  // gravity keeps the vertical part
+    } else {
+        transform().SetPosition(transform().position() + motion * GameTime().fixedDelta());
+    }
+}
+
+void Animator::OnDisable() {
+    // Frozen: root motion stops with the animation.
+    if (!applyRootMotion)
+        return;
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (body != nullptr && body->isActiveAndEnabled() && !body->isKinematic) {
+        const glm::vec3 v = body->velocity();
+        body->SetVelocity({0, v.y, 0});
+    }
+}
+
+}  // namespace engine

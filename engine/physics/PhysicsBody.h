@@ -1,0 +1,49 @@
+#pragma once
+// Internal to the physics layer: the Bullet side of one collider.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class Rigidbody;
+
+struct PhysicsBody {
+    Collider* collider = nullptr;    // owner; the entry never outlives it
+    Rigidbody* rigidbody = nullptr;  // Rigidbody on the collider's own object while this body simulates it
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `dynamic`
+    ObjectId attachedBody;  // Rigidbody of this object or an ancestor (same body: never paired)
+    ObjectId ownBody;       // Rigidbody on this very object
+    Collider::ShapeKey key{};
+    std::uint64_t transformVersion = 0;  // transform version the Bullet pose matches
+    int layer = 0;
+    bool dynamic = false;  // simulated (writes its pose back)
+    bool movable = false;  // has a Rigidbody or moves itself: may pair with static solids
+    bool dirty = true;     // rebuild before the next use
+    bool isTrigger = false;
+    bool reportedBadPose = false;  // a non-finite pose was logged (once until it is fixed)
+    btTransform previousStepPose;  // pose at the end of the last step (continuous sweeps)
+    bool hasPreviousStepPose = false;
+    glm::vec3 pointVelocity{0.0f};  // m/s, from the last step's motion (kinematic) or the solver
+
+    btRigidBody* rigid() const { return dynamic ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+};
+
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+}  // namespace engine

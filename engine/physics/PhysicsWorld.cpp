@@ -1,0 +1,955 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+using LayerMasks = std::array<std::uint32_t, 32>;
+
+PhysicsBody* BodyOf(const btCollisionObject* object) {
+    return object != nullptr ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+}
+PhysicsBody* BodyOf(const btBroadphaseProxy* proxy) {
+    return BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+bool LayersMeet(const LayerMasks& masks, int a, int b) {
+    return ((masks[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
+}
+
+// Whether two colliders may form a pair at all (simulation and events).
+bool Pairable(const PhysicsBody& a, const PhysicsBody& b, const LayerMasks& masks) {
+    if (&a.collider->gameObject() == &b.collider->gameObject())
+        return false;
+    if (a.attachedBody && a.attachedBody == b.attachedBody)
+        return false;
+    if (!LayersMeet(masks, a.layer, b.layer))
+        return false;
+    return a.isTrigger || b.isTrigger || a.movable || b.movable;
+}
+
+bool QueryAccepts(const PhysicsBody& body, std::uint32_t layerMask, QueryTriggerInteraction triggers,
+                  bool hitTriggersByDefault) {
+    if (((layerMask >> body.layer) & 1u) == 0)
+        return false;
+    if (!body.isTrigger)
+        return true;
+    switch (triggers) {
+        case QueryTriggerInteraction::Ignore:
+            return false;
+        case QueryTriggerInteraction::Collide:
+            return true;
+        case QueryTriggerInteraction::UseGlobal:
+            break;
+    }
+    return hitTriggersByDefault;
+}
+
+struct PairFilter final : btOverlapFilterCallback {
+    const LayerMasks* masks = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        PhysicsBody* a = BodyOf(p0);
+        PhysicsBody* b = BodyOf(p1);
+        if (a == nullptr || b == nullptr) {
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+        }
+        return Pairable(*a, *b, *masks);
+    }
+};
+
+// Query filtering is done here, on our own terms, so Bullet's two-way group/mask test never
+// silently drops a hit.
+struct QueryFilter {
+    std::uint32_t layerMask = kAllLayers;
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+    bool hitTriggers = true;
+    bool Accepts(btBroadphaseProxy* proxy) const {
+        PhysicsBody* body = BodyOf(proxy);
+        return body != nullptr && QueryAccepts(*body, layerMask, triggers, hitTriggers);
+    }
+};
+
+struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    QueryFilter filter;
+};
+
+struct AllRays final : btCollisionWorld::AllHitsRayResultCallback {
+    AllRays(const btVector3& from, const btVector3& to, QueryFilter f)
+        : AllHitsRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    QueryFilter filter;
+};
+
+struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    QueryFilter filter;
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+    explicit OverlapCollector(QueryFilter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0)
+            return 0;
+        for (const btCollisionObjectWrapper* w : {w0, w1}) {
+            PhysicsBody* body = BodyOf(w->getCollisionObject());
+            if (body == nullptr)
+                continue;  // the query's own sphere
+            if (std::find(found.begin(), found.end(), body->collider) == found.end())
+                found.push_back(body->collider);
+        }
+        return 0;
+    }
+    QueryFilter filter;
+    std::vector<Collider*> found;
+};
+
+// Solid hits of a character's sweep: its own object, triggers and unmet layers are ignored.
+struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    SolidSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        PhysicsBody* body = BodyOf(proxy);
+        if (body == nullptr || body->isTrigger)
+            return false;
+        if (&body->collider->gameObject() == self)
+            return false;
+        return LayersMeet(*masks, layer, body->layer);
+    }
+    // A surface the shape is leaving, or grazing within a few degrees (already touching it within
+    // the cast's tolerance), does not stop the move.
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 move = m_convexToWorld - m_convexFromWorld;
+        const btScalar length = move.length() * normal.length();
+        if (length <= 0 || normal.dot(move) > -0.1f * length)
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const GameObject* self = nullptr;
+    const LayerMasks* masks = nullptr;
+    int layer = 0;
+};
+
+// Every collider a continuous collider passed through during the step.
+struct PassSweep final : btCollisionWorld::ConvexResultCallback {
+    struct Hit {
+        PhysicsBody* body;
+        btVector3 point;
+        btVector3 normal;
+    };
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        PhysicsBody* body = BodyOf(proxy);
+        return body != nullptr && body != self && Pairable(*self, *body, *masks);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        PhysicsBody* body = BodyOf(r.m_hitCollisionObject);
+        if (body == nullptr)
+            return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({body, r.m_hitPointLocal, normal});
+        return m_closestHitFraction;  // keep 1: collect everything along the path
+    }
+    PhysicsBody* self = nullptr;
+    const LayerMasks* masks = nullptr;
+    std::vector<Hit> hits;
+};
+
+btTransform PoseOf(const Collider& c) {
+    const Transform& t = c.transform();
+    btTransform pose;
+    if (t.parent() == nullptr) {
+        // Root objects (nearly every moving one): no need to build the world matrix.
+        const glm::quat q = t.localRotation();
+        pose.setOrigin(ToBt(t.localPosition() + q * (c.settings().center * t.localScale())));
+        pose.setRotation(ToBt(q));
+        return pose;
+    }
+    pose.setOrigin(ToBt(t.TransformPoint(c.settings().center)));
+    pose.setRotation(ToBt(glm::normalize(t.rotation())));
+    return pose;
+}
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+bool PoseIsFinite(const Transform& t) {
+    if (t.parent() == nullptr)
+        return Finite(t.localPosition()) && Finite(t.localRotation()) && Finite(t.localScale());
+    return Finite(t.position()) && Finite(t.rotation()) && Finite(t.lossyScale());
+}
+
+float Damping(float drag) {
+    return 1.0f - std::exp(-std::max(0.0f, drag));
+}
+
+void DeliverTo(GameObject& object, int kind, bool trigger, Collider& other, const Collision* collision) {
+    static const char* const kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static const char* const kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    // An object on its way out (deactivated mid-walk) hears nothing, whatever its component order.
+    if (!object.activeInHierarchy())
+        return;
+    const auto& components = object.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (c == nullptr || !c->isActiveAndEnabled())
+            continue;
+        const char* what = trigger ? kTriggerNames[kind] : kCollisionNames[kind];
+        try {
+            if (trigger) {
+                if (kind == 0)
+                    c->OnTriggerEnter(other);
+                if (kind == 1)
+                    c->OnTriggerStay(other);
+                if (kind == 2)
+                    c->OnTriggerExit(other);
+            } else {
+                if (kind == 0)
+                    c->OnCollisionEnter(*collision);
+                if (kind == 1)
+                    c->OnCollisionStay(*collision);
+                if (kind == 2)
+                    c->OnCollisionExit(*collision);
+            }
+        } catch (const std::exception& e) {
+            ReportCallbackException(*c, what, &e);
+        } catch (...) {
+            ReportCallbackException(*c, what, nullptr);
+        }
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+};
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
+    m_layerMasks.fill(kAllLayers);
+    m_impl->filter.masks = &m_layerMasks;
+    m_impl->world.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
+    m_impl->world.setGravity(ToBt(m_gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Bullet objects must leave the world before they are deleted.
+    for (auto& body : m_bodies) {
+        DestroyBulletObject(*body);
+        body->collider->m_world = nullptr;
+        body->collider->m_body = nullptr;
+    }
+    for (Rigidbody* rb : m_rigidbodies) {
+        rb->m_world = nullptr;
+        rb->m_primary = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    Engine& engine = Engine::Current();
+    if (auto* world = engine.GetSubsystem<PhysicsWorld>())
+        return *world;
+    return engine.AddSubsystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    m_gravity = g;
+    m_impl->world.setGravity(ToBt(g));
+}
+
+// ----- layer matrix -----
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log::Warning("IgnoreLayerCollision: layers {} and {} must be 0..31", a, b);
+        return;
+    }
+    auto set = [&](int x, int y) {
+        auto& m = m_layerMasks[static_cast<std::size_t>(x)];
+        m = ignore ? (m & ~(1u << y)) : (m | (1u << y));
+    };
+    set(a, b);
+    set(b, a);
+    // Existing pairs were admitted under the old matrix: re-enter every collider.
+    for (auto& body : m_bodies)
+        body->dirty = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31)
+        return false;
+    return !LayersMeet(m_layerMasks, a, b);
+}
+
+std::uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
+    if (layer < 0 || layer > 31)
+        return 0;
+    return m_layerMasks[static_cast<std::size_t>(layer)];
+}
+
+void PhysicsWorld::ResetLayerCollisions() {
+    m_layerMasks.fill(kAllLayers);
+    for (auto& body : m_bodies)
+        body->dirty = true;
+}
+
+// ----- membership -----
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.m_body != nullptr)
+        return;
+    auto body = std::make_unique<PhysicsBody>();
+    body->collider = &collider;
+    collider.m_body = body.get();
+    collider.m_world = this;
+    m_bodies.push_back(std::move(body));
+    // A new solid collider may become the body of a Rigidbody that had none.
+    if (collider.GetComponent<Rigidbody>() != nullptr)
+        MarkObjectDirty(collider.gameObject());
+}
+
+void PhysicsWorld::Remove(Collider& collider, bool notify) {
+    PhysicsBody* body = collider.m_body;
+    if (body == nullptr)
+        return;
+    DestroyBulletObject(*body);
+    if (body->rigidbody != nullptr && body->rigidbody->m_primary == body) {
+        body->rigidbody->m_primary = nullptr;
+        MarkObjectDirty(collider.gameObject());
+    }
+    auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [&](const auto& b) { return b.get() == body; });
+    std::unique_ptr<PhysicsBody> owned;
+    if (it != m_bodies.end()) {
+        owned = std::move(*it);
+        m_bodies.erase(it);
+    }
+    collider.m_body = nullptr;
+    collider.m_world = nullptr;
+    EndPairsOf(collider, notify);
+}
+
+void PhysicsWorld::EndPairsOf(Collider& collider, bool notify) {
+    std::vector<std::pair<std::uint64_t, PairState>> ended;
+    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+        if (it->second.a.Id() == collider.Id() || it->second.b.Id() == collider.Id()) {
+            ended.emplace_back(it->first, std::move(it->second));
+            it = m_pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!notify)
+        return;
+    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [key, pair] : ended) {
+        Collider* a = pair.a.Get();
+        Collider* b = pair.b.Get();
+        if (a == nullptr || b == nullptr)
+            continue;
+        if (pair.trigger) {
+            DeliverTo(a->gameObject(), 2, true, *b, nullptr);
+            DeliverTo(b->gameObject(), 2, true, *a, nullptr);
+        } else {
+            Collision toA{b, a, b->attachedRigidbody(), {}, {}, {}};
+            Collision toB{a, b, a->attachedRigidbody(), {}, {}, {}};
+            DeliverTo(a->gameObject(), 2, false, *b, &toA);
+            DeliverTo(b->gameObject(), 2, false, *a, &toB);
+        }
+    }
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
+    rb.m_world = this;
+    if (std::find(m_rigidbodies.begin(), m_rigidbodies.end(), &rb) == m_rigidbodies.end())
+        m_rigidbodies.push_back(&rb);
+    MarkObjectDirty(rb.gameObject());
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+    if (rb.m_primary != nullptr) {
+        if (btRigidBody* r = rb.m_primary->rigid()) {
+            rb.m_velocity = ToGlm(r->getLinearVelocity());
+            rb.m_angularVelocity = ToGlm(r->getAngularVelocity());
+        }
+        rb.m_primary->rigidbody = nullptr;
+        rb.m_primary->dirty = true;
+        rb.m_primary = nullptr;
+    }
+    m_rigidbodies.erase(std::remove(m_rigidbodies.begin(), m_rigidbodies.end(), &rb), m_rigidbodies.end());
+    rb.m_world = nullptr;
+    MarkObjectDirty(rb.gameObject());
+}
+
+void PhysicsWorld::MarkObjectDirty(const GameObject& object) {
+    for (auto& body : m_bodies) {
+        const GameObject& owner = body->collider->gameObject();
+        if (&owner == &object || owner.transform().IsChildOf(&object.transform()))
+            body->dirty = true;
+    }
+}
+
+// ----- Bullet objects -----
+
+void PhysicsWorld::DestroyBulletObject(PhysicsBody& body) {
+    if (body.object != nullptr) {
+        m_impl->world.removeCollisionObject(body.object.get());
+        body.object.reset();
+    }
+    body.shape.reset();
+    body.dirty = true;
+}
+
+void PhysicsWorld::Rebuild(PhysicsBody& body) {
+    Collider& c = *body.collider;
+    btVector3 keepVelocity(0, 0, 0);
+    btVector3 keepAngular(0, 0, 0);
+    const bool wasDynamic = body.rigid() != nullptr;
+    if (wasDynamic) {
+        keepVelocity = body.rigid()->getLinearVelocity();
+        keepAngular = body.rigid()->getAngularVelocity();
+    }
+    DestroyBulletObject(body);
+
+    body.shape.reset(c.CreateShape());
+    body.key = c.CurrentShapeKey();
+    body.layer = c.gameObject().layer();
+    body.isTrigger = c.IsTrigger();
+    Rigidbody* attached = c.attachedRigidbody();
+    const bool attachedLive = attached != nullptr && attached->isActiveAndEnabled();
+    body.attachedBody = attachedLive ? attached->Id() : ObjectId{};
+    body.movable = attachedLive || c.IsCharacterController();
+
+    Rigidbody* own = c.GetComponent<Rigidbody>();
+    const bool ownLive = own != nullptr && own->isActiveAndEnabled();
+    body.ownBody = ownLive ? own->Id() : ObjectId{};
+    if (body.rigidbody != nullptr && body.rigidbody->m_primary == &body)
+        body.rigidbody->m_primary = nullptr;
+    body.rigidbody = nullptr;
+    body.dynamic = ownLive && !own->isKinematic && !c.IsTrigger() && !c.IsCharacterController() &&
+                   (own->m_primary == nullptr || own->m_primary == &body);
+
+    const btTransform pose = PoseOf(c);
+    if (body.dynamic) {
+        btVector3 inertia(0, 0, 0);
+        body.shape->calculateLocalInertia(own->mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(own->mass, nullptr, body.shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        auto rigid = std::make_unique<btRigidBody>(info);
+        rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid->setLinearVelocity(wasDynamic ? keepVelocity : ToBt(own->m_velocity));
+        rigid->setAngularVelocity(wasDynamic ? keepAngular : ToBt(own->m_angularVelocity));
+        if (c.IsContinuous()) {
+            btVector3 sphereCenter;
+            btScalar sphereRadius = 0;
+            body.shape->getBoundingSphere(sphereCenter, sphereRadius);
+            rigid->setCcdMotionThreshold(sphereRadius * 0.5f);
+            rigid->setCcdSweptSphereRadius(sphereRadius * 0.5f);
+        }
+        own->m_primary = &body;
+        body.rigidbody = own;
+        body.object = std::move(rigid);
+    } else {
+        body.object = std::make_unique<btCollisionObject>();
+        body.object->setCollisionShape(body.shape.get());
+        body.object->setWorldTransform(pose);
+        int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (c.IsTrigger())
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body.object->setCollisionFlags(flags);
+    }
+    body.object->setUserPointer(&body);
+    body.object->setActivationState(DISABLE_DEACTIVATION);
+    const int group = static_cast<int>(1u << body.layer);
+    const int mask = -1;
+    if (body.dynamic) {
+        ApplyBodySettings(body);
+        m_impl->world.addRigidBody(body.rigid(), group, mask);
+    } else {
+        m_impl->world.addCollisionObject(body.object.get(), group, mask);
+    }
+    body.transformVersion = c.transform().Version();
+    if (!body.hasPreviousStepPose)
+        body.previousStepPose = pose;
+    body.dirty = false;
+}
+
+void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
+    btRigidBody* r = body.rigid();
+    Rigidbody& rb = *body.rigidbody;
+    if (rb.mass <= 0)
+        rb.mass = 1.0f;
+    if (r->getInvMass() * rb.mass < 0.9999f || r->getInvMass() * rb.mass > 1.0001f) {
+        btVector3 inertia(0, 0, 0);
+        body.shape->calculateLocalInertia(rb.mass, inertia);
+        r->setMassProps(rb.mass, inertia);
+        r->updateInertiaTensor();
+    }
+    r->setDamping(Damping(rb.drag), Damping(rb.angularDrag));
+    const btVector3 linear(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1,
+                           rb.freezePositionZ ? 0 : 1);
+    const btVector3 angular(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1,
+                            rb.freezeRotationZ ? 0 : 1);
+    // The factors only scale what forces and contacts add; velocity already on a frozen axis goes too.
+    r->setLinearFactor(linear);
+    r->setAngularFactor(angular);
+    r->setLinearVelocity(r->getLinearVelocity() * linear);
+    r->setAngularVelocity(r->getAngularVelocity() * angular);
+    r->setGravity(rb.useGravity ? ToBt(m_gravity) : btVector3(0, 0, 0));
+}
+
+// ----- the step -----
+
+void PhysicsWorld::SyncBody(PhysicsBody& body) {
+    Collider& c = *body.collider;
+    Transform& t = c.transform();
+    if (t.Version() != body.transformVersion && !PoseIsFinite(t)) {
+        // Bullet does not survive NaN boxes: keep the last good pose until the transform is fixed.
+        if (!body.reportedBadPose) {
+            log::Error(
+                "Collider on '{}' has a non-finite position, rotation or scale; it keeps its last pose",
+                c.gameObject().Name());
+            body.reportedBadPose = true;
+        }
+        return;
+    }
+    body.reportedBadPose = false;
+    if (!m_syncingForStep && !body.dirty) {
+        // Queries see poses moved by code at once; shape and setting edits wait for the step.
+        if (t.Version() == body.transformVersion)
+            return;
+        if (c.CurrentShapeKey() != body.key) {
+            Rebuild(body);  // scaled
+            return;
+        }
+        body.object->setWorldTransform(PoseOf(c));
+        m_impl->world.updateSingleAabb(body.object.get());
+        body.transformVersion = t.Version();
+        return;
+    }
+    if (!body.dirty) {
+        // Changes that need a new Bullet object.
+        if (c.IsTrigger() != body.isTrigger || c.gameObject().layer() != body.layer)
+            body.dirty = true;
+        if (body.ownBody) {
+            auto* own = static_cast<Rigidbody*>(Object::Resolve(body.ownBody));
+            if (own == nullptr) {
+                body.dirty = true;
+            } else if (body.dynamic == own->isKinematic &&
+                       (own->m_primary == nullptr || own->m_primary == &body)) {
+                body.dirty = true;
+            } else if (!body.dynamic && own->isKinematic &&
+                       (own->m_hasMovePosition || own->m_hasMoveRotation)) {
+                if (own->m_hasMovePosition)
+                    t.SetPosition(own->m_movePosition);
+                if (own->m_hasMoveRotation)
+                    t.SetRotation(own->m_moveRotation);
+                own->m_hasMovePosition = own->m_hasMoveRotation = false;
+            }
+        }
+        if (!body.dirty && c.CurrentShapeKey() != body.key)
+            body.dirty = true;
+    }
+    if (body.dirty) {
+        Rebuild(body);
+        return;
+    }
+    if (body.dynamic) {
+        btRigidBody* r = body.rigid();
+        Rigidbody& rb = *body.rigidbody;
+        if (rb.m_hasMovePosition || rb.m_hasMoveRotation) {
+            btTransform pose = r->getWorldTransform();
+            if (rb.m_hasMovePosition) {
+                const glm::vec3 offset =
+                    ToGlm(pose.getBasis() * ToBt(c.settings().center * glm::abs(t.lossyScale())));
+                pose.setOrigin(ToBt(rb.m_movePosition + offset));
+            }
+            if (rb.m_hasMoveRotation)
+                pose.setRotation(ToBt(rb.m_moveRotation));
+            r->setWorldTransform(pose);
+            rb.m_hasMovePosition = rb.m_hasMoveRotation = false;
+        } else if (t.Version() != body.transformVersion) {
+            r->setWorldTransform(PoseOf(c));  // moved by code since the last step: teleport
+        }
+        ApplyBodySettings(body);
+        const btVector3 force = ToBt(rb.m_force + rb.m_acceleration * rb.mass);
+        if (!force.fuzzyZero())
+            r->applyCentralForce(force);
+        rb.m_force = rb.m_acceleration = glm::vec3(0.0f);
+        body.transformVersion = t.Version();
+        return;
+    }
+    if (t.Version() != body.transformVersion) {
+        body.object->setWorldTransform(PoseOf(c));
+        // The step refreshes every box itself; queries need it now.
+        if (!m_syncingForStep)
+            m_impl->world.updateSingleAabb(body.object.get());
+        body.transformVersion = t.Version();
+    }
+}
+
+void PhysicsWorld::Sync() {
+    for (std::size_t i = 0; i < m_bodies.size(); ++i)
+        SyncBody(*m_bodies[i]);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto& body : m_bodies) {
+        if (!body->dynamic || body->rigidbody == nullptr)
+            continue;
+        Collider& c = *body->collider;
+        Transform& t = c.transform();
+        const btTransform& pose = body->rigid()->getWorldTransform();
+        const glm::quat rotation = ToGlm(pose.getRotation());
+        const glm::vec3 offset = rotation * (c.settings().center * glm::abs(t.lossyScale()));
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()) - offset, rotation);
+        body->transformVersion = t.Version();
+        body->pointVelocity = ToGlm(body->rigid()->getLinearVelocity());
+    }
+}
+
+std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b) {
+    std::uint64_t x = a.Id().index;
+    std::uint64_t y = b.Id().index;
+    if (x > y)
+        std::swap(x, y);
+    return (x << 32) | y;
+}
+
+void PhysicsWorld::CollectPairs(PairMap& out) {
+    btCollisionDispatcher& dispatcher = m_impl->dispatcher;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        PhysicsBody* b0 = BodyOf(m->getBody0());
+        PhysicsBody* b1 = BodyOf(m->getBody1());
+        if (b0 == nullptr || b1 == nullptr)
+            continue;
+        bool touching = false;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            if (m->getContactPoint(p).getDistance() <= 0)
+                touching = true;
+        }
+        if (!touching)
+            continue;
+        Collider* c0 = b0->collider;
+        Collider* c1 = b1->collider;
+        const bool zeroIsA = c0->Id().index < c1->Id().index;
+        PairState& pair = out[PairKey(*c0, *c1)];
+        pair.a = zeroIsA ? c0 : c1;
+        pair.b = zeroIsA ? c1 : c0;
+        pair.trigger = b0->isTrigger || b1->isTrigger;
+        if (pair.trigger)
+            continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > 0)
+                continue;
+            // Bullet's normal points from body 1 towards body 0.
+            ContactPoint cp;
+            cp.separation = pt.getDistance();
+            if (zeroIsA) {
+                cp.point = ToGlm(pt.getPositionWorldOnB());
+                cp.normal = ToGlm(pt.m_normalWorldOnB);
+            } else {
+                cp.point = ToGlm(pt.getPositionWorldOnA());
+                cp.normal = -ToGlm(pt.m_normalWorldOnB);
+            }
+            pair.contactsOnA.push_back(cp);
+        }
+    }
+}
+
+void PhysicsWorld::SweepContinuous(PhysicsBody& body, PairMap& out) {
+    const btTransform& now = body.object->getWorldTransform();
+    if ((now.getOrigin() - body.previousStepPose.getOrigin()).length2() < 1e-10f)
+        return;
+    auto* convex = dynamic_cast<btConvexShape*>(body.shape.get());
+    if (convex == nullptr)
+        return;
+    PassSweep sweep;
+    sweep.self = &body;
+    sweep.masks = &m_layerMasks;
+    m_impl->world.convexSweepTest(convex, body.previousStepPose, now, sweep);
+    for (const auto& hit : sweep.hits) {
+        Collider* self = body.collider;
+        Collider* other = hit.body->collider;
+        const std::uint64_t key = PairKey(*self, *other);
+        if (out.count(key) != 0)
+            continue;
+        PairState& pair = out[key];
+        const bool selfIsA = self->Id().index < other->Id().index;
+        pair.a = selfIsA ? self : other;
+        pair.b = selfIsA ? other : self;
+        pair.trigger = body.isTrigger || hit.body->isTrigger;
+        if (!pair.trigger) {
+            ContactPoint cp;
+            cp.point = ToGlm(hit.point);
+            // The sweep's normal points from the hit collider towards the mover.
+            cp.normal = selfIsA ? ToGlm(hit.normal) : -ToGlm(hit.normal);
+            pair.contactsOnA.push_back(cp);
+        }
+    }
+}
+
+// A persistent manifold only refreshes its old points along their old normals, so a shape that
+// passes deep into a trigger keeps a "touching" point long after it has left. Pairs the solver
+// does not need (a trigger, or nothing dynamic) start every step with fresh points instead.
+void PhysicsWorld::ClearNonSolverManifolds() {
+    btCollisionDispatcher& dispatcher = m_impl->dispatcher;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        PhysicsBody* b0 = BodyOf(m->getBody0());
+        PhysicsBody* b1 = BodyOf(m->getBody1());
+        if (b0 == nullptr || b1 == nullptr)
+            continue;
+        if (b0->isTrigger || b1->isTrigger || (!b0->dynamic && !b1->dynamic))
+            m->clearManifold();
+    }
+}
+
+void PhysicsWorld::FixedStep(float fixedDelta) {
+    if (fixedDelta <= 0)
+        return;
+    m_lastDelta = fixedDelta;
+    m_syncingForStep = true;
+    Sync();
+    m_syncingForStep = false;
+    ClearNonSolverManifolds();
+    m_impl->world.stepSimulation(fixedDelta, 0, fixedDelta);
+    WriteBack();
+
+    PairMap current;
+    CollectPairs(current);
+    for (auto& body : m_bodies) {
+        if (!body->dynamic && body->collider->IsContinuous() && body->hasPreviousStepPose) {
+            SweepContinuous(*body, current);
+        }
+    }
+    for (auto& body : m_bodies) {
+        const btTransform& now = body->object->getWorldTransform();
+        if (!body->dynamic && body->hasPreviousStepPose) {
+            body->pointVelocity = ToGlm(now.getOrigin() - body->previousStepPose.getOrigin()) / fixedDelta;
+        }
+        body->previousStepPose = now;
+        body->hasPreviousStepPose = true;
+    }
+    ++m_stepCount;
+    Dispatch(std::move(current));
+}
+
+void PhysicsWorld::Dispatch(PairMap current) {
+    struct Event {
+        std::uint64_t key;
+        int kind;  // 0 enter, 1 stay, 2 exit
+        PairState pair;
+    };
+    std::vector<Event> events;
+    events.reserve(current.size() + m_pairs.size());
+    for (const auto& [key, pair] : current)
+        events.push_back({key, m_pairs.count(key) ? 1 : 0, pair});
+    for (auto& [key, pair] : m_pairs) {
+        if (current.count(key) == 0)
+            events.push_back({key, 2, std::move(pair)});
+    }
+    m_pairs = std::move(current);
+    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+        return x.kind != y.kind ? x.kind > y.kind : x.key < y.key;  // exits first, then stays, then enters
+    });
+
+    for (Event& e : events) {
+        Collider* a = e.pair.a.Get();
+        Collider* b = e.pair.b.Get();
+        if (a == nullptr || b == nullptr)
+            continue;
+        // A handler may have taken one side out of the world (its exit was sent then).
+        if (e.kind != 2 && m_pairs.count(e.key) == 0)
+            continue;
+        if (e.pair.trigger) {
+            DeliverTo(a->gameObject(), e.kind, true, *b, nullptr);
+            if (e.kind != 2 && m_pairs.count(e.key) == 0)
+                continue;
+            if (e.pair.a.Get() == nullptr || e.pair.b.Get() == nullptr)
+                continue;
+            DeliverTo(b->gameObject(), e.kind, true, *a, nullptr);
+            continue;
+        }
+        const glm::vec3 va = a->m_body ? a->m_body->pointVelocity : glm::vec3(0.0f);
+        const glm::vec3 vb = b->m_body ? b->m_body->pointVelocity : glm::vec3(0.0f);
+        Collision toA;
+        toA.collider = b;
+        toA.thisCollider = a;
+        toA.rigidbody = b->attachedRigidbody();
+        toA.relativeVelocity = vb - va;
+        Collision toB;
+        toB.collider = a;
+        toB.thisCollider = b;
+        toB.rigidbody = a->attachedRigidbody();
+        toB.relativeVelocity = va - vb;
+        if (e.kind != 2) {
+            toA.contacts = e.pair.contactsOnA;
+            toB.contacts = e.pair.contactsOnA;
+            glm::vec3 sum(0.0f);
+            for (auto& cp : toB.contacts) {
+                // Seen from b: the point lies on a's surface and the normal points towards b.
+                cp.point += cp.normal * cp.separation;
+                cp.normal = -cp.normal;
+                sum += cp.normal;
+            }
+            if (glm::length(sum) > 0)
+                toB.normal = glm::normalize(sum);
+            toA.normal = -toB.normal;
+        }
+        DeliverTo(a->gameObject(), e.kind, false, *b, &toA);
+        if (e.kind != 2 && m_pairs.count(e.key) == 0)
+            continue;
+        if (e.pair.a.Get() == nullptr || e.pair.b.Get() == nullptr)
+            continue;
+        DeliverTo(b->gameObject(), e.kind, false, *a, &toB);
+    }
+}
+
+// ----- queries -----
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   std::uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    Sync();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(ToBt(center));
+    probe.setWorldTransform(pose);
+    OverlapCollector collector({layerMask, triggers, queriesHitTriggers});
+    m_impl->world.contactTest(&probe, collector);
+    return collector.found;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggerInteraction triggers) {
+    if (glm::length(direction) <= 0 || maxDistance <= 0)
+        return std::nullopt;
+    Sync();
+    const glm::vec3 dir = glm::normalize(direction);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * maxDistance);
+    ClosestRay ray(from, to, {layerMask, triggers, queriesHitTriggers});
+    m_impl->world.rayTest(from, to, ray);
+    if (!ray.hasHit())
+        return std::nullopt;
+    PhysicsBody* body = BodyOf(ray.m_collisionObject);
+    if (body == nullptr)
+        return std::nullopt;
+    return RaycastHit{ToGlm(ray.m_hitPointWorld), glm::normalize(ToGlm(ray.m_hitNormalWorld)),
+                      ray.m_closestHitFraction * maxDistance, body->collider};
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, std::uint32_t layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    if (glm::length(direction) <= 0 || maxDistance <= 0)
+        return hits;
+    Sync();
+    const glm::vec3 dir = glm::normalize(direction);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * maxDistance);
+    AllRays ray(from, to, {layerMask, triggers, queriesHitTriggers});
+    m_impl->world.rayTest(from, to, ray);
+    for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
+        PhysicsBody* body = BodyOf(ray.m_collisionObjects[i]);
+        if (body == nullptr)
+            continue;
+        RaycastHit hit{ToGlm(ray.m_hitPointWorld[i]), glm::normalize(ToGlm(ray.m_hitNormalWorld[i])),
+                       ray.m_hitFractions[i] * maxDistance, body->collider};
+        auto same = std::find_if(hits.begin(), hits.end(),
+                                 [&](const RaycastHit& h) { return h.collider == hit.collider; });
+        if (same == hits.end()) {
+            hits.push_back(hit);
+        } else if (hit.distance < same->distance) {
+            *same = hit;
+        }
+    }
+    // Bullet reports all-hits in no particular order.
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,
+                                                   const glm::vec3& direction, float maxDistance,
+                                                   std::uint32_t layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    if (glm::length(direction) <= 0 || maxDistance <= 0)
+        return std::nullopt;
+    Sync();
+    const glm::vec3 dir = glm::normalize(direction);
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btTransform from;
+    from.setIdentity();
+    from.setOrigin(ToBt(origin));
+    btTransform to = from;
+    to.setOrigin(ToBt(origin + dir * maxDistance));
+    ClosestSweep sweep(from.getOrigin(), to.getOrigin(), {layerMask, triggers, queriesHitTriggers});
+    m_impl->world.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit())
+        return std::nullopt;
+    PhysicsBody* body = BodyOf(sweep.m_hitCollisionObject);
+    if (body == nullptr)
+        return std::nullopt;
+    return RaycastHit{ToGlm(sweep.m_hitPointWorld), glm::normalize(ToGlm(sweep.m_hitNormalWorld)),
+                      sweep.m_closestHitFraction * maxDistance, body->collider};
+}
+
+std::optional<RaycastHit> PhysicsWorld::SweepSolid(const Collider& self, int layer,
+                                                   const btConvexShape& shape, const btTransform& from,
+                                                   const btTransform& to) {
+    SolidSweep sweep(from.getOrigin(), to.getOrigin());
+    sweep.self = &self.gameObject();
+    sweep.masks = &m_layerMasks;
+    sweep.layer = layer;
+    m_impl->world.convexSweepTest(&shape, from, to, sweep);
+    if (!sweep.hasHit())
+        return std::nullopt;
+    PhysicsBody* body = BodyOf(sweep.m_hitCollisionObject);
+    if (body == nullptr)
+        return std::nullopt;
+    const float length = (to.getOrigin() - from.getOrigin()).length();
+    return RaycastHit{ToGlm(sweep.m_hitPointWorld), glm::normalize(ToGlm(sweep.m_hitNormalWorld)),
+                      sweep.m_closestHitFraction * length, body->collider};
+}
+
+}  // namespace engine

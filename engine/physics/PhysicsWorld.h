@@ -1,0 +1,137 @@
+#pragma once
+// The physics world of an engine (a Subsystem): one Bullet dynamics world holding every enabled
+// collider. Each fixed step it syncs kinematic and static colliders from their transforms, steps
+// the simulation, writes dynamic bodies back to their transforms, and then dispatches trigger
+// and contact enter / stay / exit to the enabled components of both objects, exactly once per
+// change. A pair counts only while the shapes really touch (contact distance <= 0). A collider
+// that leaves the world (disabled, object deactivated or destroyed) ends its pairs at once, with
+// exits sent while both sides still exist.
+//
+// Pairs need at least one side to be a trigger, a Rigidbody (dynamic or kinematic) or a character
+// controller; two plain static solids never pair. The layer-collision matrix decides which layers
+// meet at all, both for simulation and events; queries filter by their own layer mask.
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+
+class btConvexShape;
+class btTransform;
+
+namespace engine {
+
+class Rigidbody;
+
+inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+class PhysicsWorld final : public Subsystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current engine's world, added on first use.
+    static PhysicsWorld& Get();
+
+    // ----- configuration -----
+    glm::vec3 gravity() const { return m_gravity; }
+    void SetGravity(const glm::vec3& g);
+    // What queries with QueryTriggerInteraction::UseGlobal do about triggers.
+    bool queriesHitTriggers = true;
+
+    // Layer-collision matrix (symmetric; all layers meet by default).
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    // Bit i set when `layer` meets layer i.
+    std::uint32_t GetLayerCollisionMask(int layer) const;
+    void ResetLayerCollisions();
+
+    // ----- the fixed step (driven by Engine::Frame) -----
+    void FixedStep(float fixedDelta) override;
+
+    // ----- queries (see the current poses of all colliders) -----
+    // Colliders whose shape overlaps the sphere (distance <= 0).
+    std::vector<Collider*> OverlapSphere(
+        const glm::vec3& center, float radius, std::uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The closest hit along the ray within maxDistance metres; `direction` need not be unit.
+    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      float maxDistance = 1000.0f, std::uint32_t layerMask = kAllLayers,
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider the ray crosses, nearest first (one hit per collider).
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                       float maxDistance = 1000.0f, std::uint32_t layerMask = kAllLayers,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A sphere of `radius` swept along the ray; distance is how far its centre travelled.
+    std::optional<RaycastHit> SphereCast(
+        const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance = 1000.0f,
+        std::uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // ----- introspection -----
+    std::size_t ColliderCount() const { return m_bodies.size(); }
+    std::size_t PairCount() const { return m_pairs.size(); }
+    std::uint64_t StepCount() const { return m_stepCount; }
+
+    // ----- used by colliders, bodies and controllers -----
+    void Add(Collider& collider);
+    // Ends the collider's pairs; `notify` sends their exits (not while it is being destroyed).
+    void Remove(Collider& collider, bool notify = true);
+    void AddRigidbody(Rigidbody& body);
+    void RemoveRigidbody(Rigidbody& body);
+    // Closest solid hit of `shape` swept from `from` to `to`, ignoring `self`'s object and
+    // layers that `layer` does not meet. Distance is along the sweep.
+    std::optional<RaycastHit> SweepSolid(const Collider& self, int layer, const btConvexShape& shape,
+                                         const btTransform& from, const btTransform& to);
+    // Brings every collider up to date with its transform (done before each step and query).
+    void Sync();
+
+private:
+    struct Impl;
+    // Two colliders in touch during the last step; `a` has the lower object index.
+    struct PairState {
+        Ref<Collider> a;
+        Ref<Collider> b;
+        bool trigger = false;
+        std::vector<ContactPoint> contactsOnA;  // points on b's surface, normals towards a
+    };
+    using PairMap = std::unordered_map<std::uint64_t, PairState>;
+
+    void Rebuild(PhysicsBody& body);
+    void DestroyBulletObject(PhysicsBody& body);
+    void SyncBody(PhysicsBody& body);
+    void ApplyBodySettings(PhysicsBody& body);
+    void WriteBack();
+    void ClearNonSolverManifolds();
+    void CollectPairs(PairMap& out);
+    void SweepContinuous(PhysicsBody& body, PairMap& out);
+    void Dispatch(PairMap current);
+    static std::uint64_t PairKey(const Collider& a, const Collider& b);
+    void EndPairsOf(Collider& collider, bool notify);
+    void MarkObjectDirty(const GameObject& object);
+
+    std::unique_ptr<Impl> m_impl;
+    glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> m_layerMasks{};
+    std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
+    std::vector<Rigidbody*> m_rigidbodies;  // enabled ones, unlinked when this world goes
+    PairMap m_pairs;
+    std::uint64_t m_stepCount = 0;
+    float m_lastDelta = 0.02f;
+    bool m_syncingForStep = false;
+};
+
+// Registers the physics components with the component registry (called at start-up).
+void RegisterPhysicsComponents();
+
+}  // namespace engine

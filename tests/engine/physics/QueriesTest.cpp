@@ -1,0 +1,137 @@
+// Sphere overlap, ray and sphere casts against hand-placed shapes whose answers are worked out
+// by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class QueriesTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        Box("Crate", {0, 0, 5}, {2, 2, 2});         // faces at z = 4 and 6, x/y in [-1, 1]
+        Sphere("Ball", {3, 0, 0}, 1.0f);            // surface at x = 2 on the x axis
+        Sphere("Zone", {-3, 0, 0}, 1.0f, true);     // a trigger
+        auto* pillar = Make("Pillar", {0, 0, -4});  // capsule from y = -1 to 1, radius 0.5
+        pillar->AddComponent<engine::CapsuleCollider>()->radius = 0.5f;
+        pillar->SetLayer(9);
+    }
+    static std::vector<std::string> Names(const std::vector<engine::Collider*>& colliders) {
+        std::vector<std::string> names;
+        for (auto* c : colliders)
+            names.push_back(c->gameObject().Name());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+struct OverlapCase {
+    glm::vec3 center;
+    float radius;
+    std::uint32_t mask;
+    engine::QueryTriggerInteraction triggers;
+    std::vector<std::string> expected;
+};
+
+TEST_F(QueriesTest, OverlapSphereFindsExactlyTheShapesItTouches) {
+    using Q = engine::QueryTriggerInteraction;
+    const std::vector<OverlapCase> cases = {
+        {{0, 0, 0}, 1.0f, engine::kAllLayers, Q::UseGlobal, {}},                 // nothing within 1 m
+        {{0, 0, 0}, 2.05f, engine::kAllLayers, Q::UseGlobal, {"Ball", "Zone"}},  // both surfaces at 2 m
+        {{0, 0, 0}, 2.05f, engine::kAllLayers, Q::Ignore, {"Ball"}},
+        {{0, 0, 2.9f}, 1.0f, engine::kAllLayers, Q::UseGlobal, {}},  // crate face 1.1 m away
+        {{0, 0, 2.9f}, 1.2f, engine::kAllLayers, Q::UseGlobal, {"Crate"}},
+        // Near the crate's corner (1, 1, 4): 0.3 m away along each axis, 0.52 m in all.
+        {{1.3f, 1.3f, 3.7f}, 0.5f, engine::kAllLayers, Q::UseGlobal, {}},
+        {{1.3f, 1.3f, 3.7f}, 0.55f, engine::kAllLayers, Q::UseGlobal, {"Crate"}},
+        {{0, 0, -4}, 0.1f, engine::kAllLayers, Q::UseGlobal, {"Pillar"}},  // inside the capsule
+        {{0, 0, -4}, 0.1f, ~(1u << 9), Q::UseGlobal, {}},                  // its layer masked out
+        {{0, 0, -4}, 0.1f, 1u << 9, Q::UseGlobal, {"Pillar"}},
+        {{0, 1.2f, -4}, 0.15f, engine::kAllLayers, Q::UseGlobal, {}},  // 0.2 m above the top (y = 1)
+        {{0, 1.2f, -4}, 0.25f, engine::kAllLayers, Q::UseGlobal, {"Pillar"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "center " << c.center.x << "," << c.center.y << "," << c.center.z
+                                        << " radius " << c.radius);
+        EXPECT_EQ(Names(world.OverlapSphere(c.center, c.radius, c.mask, c.triggers)), c.expected);
+    }
+}
+
+TEST_F(QueriesTest, RaycastReturnsTheClosestHitWithPointNormalAndDistance) {
+    auto hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().Name(), "Crate");
+    EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+
+    hit = world.Raycast({0, 0, 0}, {2, 0, 0});  // direction need not be unit
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().Name(), "Ball");
+    EXPECT_NEAR(hit->distance, 2.0f, 1e-3f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
+
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 3.9f).has_value());  // too short
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 1, 0}).has_value());        // nothing above
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, -1}, 100.0f, ~(1u << 9)).has_value());
+    EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, -1}, 100.0f, 1u << 9).has_value());
+    // The trigger is hit by default and skipped on request.
+    EXPECT_TRUE(world.Raycast({0, 0, 0}, {-1, 0, 0}).has_value());
+    EXPECT_FALSE(world
+                     .Raycast({0, 0, 0}, {-1, 0, 0}, 100.0f, engine::kAllLayers,
+                              engine::QueryTriggerInteraction::Ignore)
+                     .has_value());
+}
+
+TEST_F(QueriesTest, RaycastAllListsEveryColliderNearestFirst) {
+    Box("Far", {0, 0, 20}, {2, 2, 2});
+    Box("Near", {0, 0, 2}, {2, 2, 0.5f});
+    auto hits = world.RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->gameObject().Name(), "Near");
+    EXPECT_NEAR(hits[0].distance, 1.75f, 1e-3f);
+    EXPECT_EQ(hits[1].collider->gameObject().Name(), "Crate");
+    EXPECT_EQ(hits[2].collider->gameObject().Name(), "Far");
+    EXPECT_NEAR(hits[2].distance, 19.0f, 1e-3f);
+}
+
+TEST_F(QueriesTest, SphereCastStopsWhereTheSphereFirstTouches) {
+    auto hit = world.SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().Name(), "Crate");
+    EXPECT_NEAR(hit->distance, 3.5f, 1e-2f);
+    // A thin ray just misses the ball's top; a fat sphere along it does not.
+    EXPECT_FALSE(world.Raycast({0, 1.2f, 0}, {1, 0, 0}, 10.0f).has_value());
+    auto fat = world.SphereCast({0, 1.2f, 0}, 0.5f, {1, 0, 0}, 10.0f);
+    ASSERT_TRUE(fat.has_value());
+    EXPECT_EQ(fat->collider->gameObject().Name(), "Ball");
+}
+
+TEST_F(QueriesTest, QueriesSeeMovesMadeSinceTheLastStepAndFollowScale) {
+    auto* ball = engine.scenes().Find("Ball");
+    ball->transform().SetPosition({10, 0, 0});
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, 8.0f).has_value());
+    ball->transform().SetLocalScale({3, 3, 3});  // radius 3: surface at x = 7
+    auto hit = world.Raycast({0, 0, 0}, {1, 0, 0}, 8.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 7.0f, 1e-3f);
+    ball->SetActive(false);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, 8.0f).has_value());
+}
+
+TEST_F(QueriesTest, ColliderCenterOffsetsTheShape) {
+    auto* box = Box("Offset", {0, 10, 0}, {1, 1, 1});
+    box->center = {0, 0, 3};  // the box sits at z in [2.5, 3.5], y in [9.5, 10.5]
+    auto hit = world.Raycast({0, 10, 0}, {0, 0, 1}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+    box->transform().SetEulerAngles({0, 90, 0});  // the offset turns with the object: now along +x
+    EXPECT_FALSE(world.Raycast({0, 10, 0}, {0, 0, 1}, 10.0f).has_value());
+    EXPECT_TRUE(world.Raycast({0, 10, 0}, {1, 0, 0}, 10.0f).has_value());
+}
+
+}  // namespace
+}  // namespace physics_test
