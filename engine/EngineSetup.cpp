@@ -2,12 +2,16 @@
 
 #include <mutex>
 
+#include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRegistration.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/LayerSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformRegistration.h"
 #include "engine/tween/TweenSubsystem.h"
@@ -19,6 +23,9 @@ namespace engine {
 void RegisterEngineComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
+        RegisterPhysicsComponents();
+        RegisterNavComponents();
+        RegisterAnimComponents();
         RegisterUiComponents();
         RegisterInputComponents();
         RegisterAudioComponents();
@@ -40,6 +47,9 @@ std::unique_ptr<Engine> CreateEngine(const EngineOptions& options) {
     // Input first: its PollInput promotes what the front end fed before anything reads it.
     eng->AddSubsystem<Input>();
     eng->AddSubsystem<UiEventSystem>(*eng);
+    auto& physics = eng->AddSubsystem<PhysicsWorld>();
+    if (assets.Exists("data/layers.json")) LoadLayerSettingsFile(assets.Resolve("data/layers.json"), physics);
+    eng->AddSubsystem<NavMesh>();
     eng->AddSubsystem<TweenSubsystem>();
     eng->AddSubsystem<AudioSystem>();
     auto& platform = eng->AddSubsystem<Platform>();

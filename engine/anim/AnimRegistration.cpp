@@ -1,8 +1,3 @@
-// g++ 12 at -O2 reports a false -Warray-bounds inside nlohmann's object map (stl_tree.h) when the
-// registry's configuration readers are inlined here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#endif
 #include "engine/anim/AnimRegistration.h"
 
 #include "engine/anim/Animator.h"

@@ -1,8 +1,3 @@
-// g++ 12 at -O2 reports a false -Warray-bounds inside nlohmann's object map (stl_tree.h) for any
-// parse from a stream; the location is in the library headers, so it is silenced for this file.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#endif
 #include "engine/physics/LayerSettings.h"
 
 #include <fstream>

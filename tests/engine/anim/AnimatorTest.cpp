@@ -1,10 +1,3 @@
-// Animator state machines driven by parameters, exit times and playback speed, and root motion
-// moving a body.
-// g++ 12 at -O2 reports a false -Warray-bounds inside nlohmann's object map (stl_tree.h) when a
-// configuration is read from parsed JSON here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#endif
 #include "engine/anim/Animator.h"
 
 #include <gtest/gtest.h>
