@@ -48,7 +48,8 @@ std::unique_ptr<Engine> CreateEngine(const EngineOptions& options) {
     eng->AddSubsystem<Input>();
     eng->AddSubsystem<UiEventSystem>(*eng);
     auto& physics = eng->AddSubsystem<PhysicsWorld>();
-    if (assets.Exists("data/layers.json")) LoadLayerSettingsFile(assets.Resolve("data/layers.json"), physics);
+    if (assets.Exists("data/layers.json"))
+        LoadLayerSettingsFile(assets.Resolve("data/layers.json"), physics);
     eng->AddSubsystem<NavMesh>();
     eng->AddSubsystem<TweenSubsystem>();
     eng->AddSubsystem<AudioSystem>();
