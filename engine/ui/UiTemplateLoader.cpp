@@ -10,6 +10,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneRef.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -100,8 +101,16 @@ GameObject* BuildNode(const nlohmann::json& node, const BuildContext& ctx, Trans
             name = node["name"].get<std::string>();
         if (node.contains("active"))
             active = node["active"].get<bool>();
-        if (node.contains("layer"))
-            layer = node["layer"].get<int>();
+        if (node.contains("layer")) {
+            const nlohmann::json& l = node["layer"];
+            if (l.is_string()) {
+                layer = Layers::NameToLayer(l.get<std::string>());
+                if (layer < 0)
+                    throw std::runtime_error("no layer is named '" + l.get<std::string>() + "'");
+            } else {
+                layer = l.get<int>();
+            }
+        }
         if (node.contains("tag"))
             tag = node["tag"].get<std::string>();
     } catch (const std::exception& e) {

@@ -117,7 +117,8 @@ TEST_F(UiTemplateLoaderTest, BadComponentsAreSkippedWithAnErrorNamingSourceAndPa
         { "name": "B", "components": [ { "type": "Image", "config": { "colour": [1, 1, 1, 1] } } ] },
         { "name": "C", "components": [ { "type": "Text", "config": { "alignment": "Middle" } } ] },
         42,
-        { "name": "D" } ] })");
+        { "name": "D", "layer": 5 },
+        { "name": "E", "layer": "NoSuchLayer" } ] })");
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(
         capture.ContainsSubstring("lobby.json: /children/0/components/0: unknown component type 'Imagee'"));
@@ -129,7 +130,10 @@ TEST_F(UiTemplateLoaderTest, BadComponentsAreSkippedWithAnErrorNamingSourceAndPa
     // The rest of the tree is still there.
     EXPECT_NE(root->transform().Find("A")->gameObject().GetComponent<Button>(), nullptr);
     EXPECT_EQ(root->transform().Find("B")->gameObject().GetComponent<engine::Image>(), nullptr);
-    EXPECT_NE(root->transform().Find("D"), nullptr);
+    ASSERT_NE(root->transform().Find("D"), nullptr);
+    EXPECT_EQ(root->transform().Find("D")->gameObject().layer(), 5);
+    EXPECT_TRUE(capture.ContainsSubstring(
+        "lobby.json: /children/5: no layer is named 'NoSuchLayer'; object skipped"));
     EXPECT_EQ(root->transform().childCount(), 4);
 }
 
