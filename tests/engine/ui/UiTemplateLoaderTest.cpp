@@ -9,8 +9,14 @@
 #include <fstream>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputRegistration.h"
+#include "engine/input/VirtualJoystick.h"
+#include "engine/platform/PlatformRegistration.h"
+#include "engine/platform/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -154,6 +160,29 @@ TEST_F(UiTemplateLoaderTest, LayoutGroupConfigurationIsReadFromTheTemplate) {
     };
     EXPECT_EQ(rect("List/Row0").min, glm::vec2(20, 1000 - 10 - 100));
     EXPECT_EQ(rect("List/Row1").min, glm::vec2(20, 1000 - 10 - 100 - 4 - 100));
+}
+
+TEST_F(UiTemplateLoaderTest, InputAudioAndVideoComponentsAreRegisteredWithTheirConfiguration) {
+    engine::RegisterInputComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterPlatformComponents();
+    GameObject* root = Load(R"({ "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Stick", "components": [ { "type": "VirtualJoystick", "config": { "deadZone": 0.25, "floating": false } } ] },
+        { "name": "Speaker", "components": [ { "type": "AudioSource", "config": { "clip": "alarm", "mixerGroup": "Sfx" } } ] },
+        { "name": "Promo", "components": [ { "type": "VideoPlayer", "config": { "url": "https://cdn.example.com/p.mp4" } } ] }
+        ] })");
+    ASSERT_NE(root, nullptr);
+    const auto* stick = root->transform().Find("Stick")->gameObject().GetComponent<engine::VirtualJoystick>();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_FLOAT_EQ(stick->deadZone, 0.25f);
+    EXPECT_FALSE(stick->floating);
+    const auto* speaker = root->transform().Find("Speaker")->gameObject().GetComponent<engine::AudioSource>();
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_EQ(speaker->clip, "alarm");
+    EXPECT_EQ(speaker->mixerGroup, "Sfx");
+    const auto* video = root->transform().Find("Promo")->gameObject().GetComponent<engine::VideoPlayer>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->url, "https://cdn.example.com/p.mp4");
 }
 
 // Awake must see the configuration: the tree is switched on only once it is complete.
