@@ -3,6 +3,7 @@
 // every voice's state and time, so a test can see what plays and for how long; the desktop
 // client installs an SDL2_mixer back end.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ public:
 
 class NullAudioBackend final : public AudioBackend {
 public:
+    // Finished voices kept for inspection; older finished ones are forgotten so long headless
+    // runs stay small. Voices still playing are always kept.
+    static constexpr std::size_t kHistoryLimit = 1024;
+
     struct Voice {
         VoiceId id = 0;
         std::string clip;
@@ -42,21 +47,24 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void Advance(float seconds) override;
 
-    // Every voice started so far, in order, with its current state.
-    const std::vector<Voice>& voices() const { return m_voices; }
+    // The voices started so far (within the history limit), oldest first, with their state now.
+    std::vector<Voice> voices() const;
     const Voice* Find(VoiceId voice) const;
-    // Names of the clips playing now.
+    // Names of the clips playing now, in the order they started.
     std::vector<std::string> Playing() const;
-    // How many times a clip was started.
+    // How many times a clip was started, over the whole run.
     int PlayCount(const std::string& clip) const;
 
 private:
     struct Entry {
+        Voice voice;
         std::shared_ptr<const AudioClip> clip;
     };
-    Voice* FindMutable(VoiceId voice);
-    std::vector<Voice> m_voices;
-    std::vector<Entry> m_clips;  // parallel to m_voices
+    Entry* FindEntry(VoiceId voice);
+    void Trim();
+
+    std::vector<Entry> m_entries;
+    std::map<std::string, int, std::less<>> m_playCounts;
     VoiceId m_next = 1;
 };
 

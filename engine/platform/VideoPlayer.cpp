@@ -38,8 +38,11 @@ void VideoPlayer::SetBackend(std::unique_ptr<VideoBackend> backend) {
 }
 
 void VideoPlayer::Prepare() {
-    if (m_preparing || m_prepared)
+    if ((m_preparing || m_prepared) && url == m_openedUrl)
         return;
+    m_backend->Stop();
+    m_preparing = m_prepared = false;
+    m_openedUrl = url;
     std::string error;
     if (!m_backend->Open(url, error)) {
         log::Error("VideoPlayer on '{}': cannot prepare '{}': {}", gameObject().Name(), url, error);
@@ -50,7 +53,7 @@ void VideoPlayer::Prepare() {
 }
 
 void VideoPlayer::Play() {
-    if (m_prepared) {
+    if (m_prepared && url == m_openedUrl) {
         m_backend->Play();
         return;
     }

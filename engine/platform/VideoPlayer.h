@@ -62,7 +62,8 @@ public:
     // Replaces the back end (the client's decoder); the player starts over unprepared.
     void SetBackend(std::unique_ptr<VideoBackend> backend);
 
-    // Starts preparing `url`. An empty or unusable url is logged and errorReceived is raised.
+    // Starts preparing `url` (again, when it changed since the last Prepare). An empty or
+    // unusable url is logged and errorReceived is raised.
     void Prepare();
     bool isPrepared() const { return m_prepared; }
     // Plays once prepared (prepares first, then plays as soon as it is ready, when it is not).
@@ -79,6 +80,7 @@ public:
 
 private:
     std::unique_ptr<VideoBackend> m_backend;
+    std::string m_openedUrl;
     bool m_preparing = false;
     bool m_prepared = false;
     bool m_playWhenReady = false;

@@ -1,6 +1,6 @@
 #pragma once
 // Builds an interface tree (a screen, a panel, a list cell) from a JSON template:
-//   { "name": "Lobby", "active": true, "layer": 5, "tag": "Untagged",
+//   { "name": "Lobby", "active": true, "layer": 5 | "UI", "tag": "Untagged",
 //     "transform": { "scale": [1, 1, 1] },
 //     "components": [ { "type": "Canvas", "config": { "sortOrder": 2 } } ],
 //     "children": [ { "name": "BtnPlay", "components": [ { "type": "RectTransform", "config": {...} },

@@ -114,3 +114,30 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabledAndAnUnknownClipIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NullAudioBackendTest, ForgetsOldFinishedVoicesButKeepsCountsAndPlayingOnes) {
+    engine::ClipRecipe r;
+    r.name = "tick";
+    r.duration = 0.01f;
+    std::string error;
+    auto tick = engine::AudioClip::Render(r, error);
+    r.name = "drone";
+    auto drone = engine::AudioClip::Render(r, error);
+
+    engine::NullAudioBackend backend;
+    const engine::VoiceId held = backend.Play(drone, 1.0f, true);
+    const std::size_t total = engine::NullAudioBackend::kHistoryLimit + 500;
+    for (std::size_t i = 0; i < total; ++i) {
+        backend.Play(tick, 1.0f, false);
+        backend.Advance(0.02f);
+    }
+    EXPECT_EQ(backend.voices().size(), engine::NullAudioBackend::kHistoryLimit);
+    EXPECT_EQ(backend.PlayCount("tick"), static_cast<int>(total));
+    EXPECT_TRUE(backend.IsPlaying(held));
+    EXPECT_EQ(backend.voices().front().id, held);
+    EXPECT_EQ(backend.Playing(), (std::vector<std::string>{"drone"}));
+}
+
+}  // namespace

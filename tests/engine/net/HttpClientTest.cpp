@@ -129,8 +129,11 @@ TEST_F(HttpClientTest, AnAnswerOverTheSizeCapIsCutOffWithAnError) {
     auto chunked = http.Get(server.Url("/endless"), options);
     options.maxBytes = 2000;
     auto announced = http.Get(server.Url("/announced"), options);
+    auto byDefault = http.Get(server.Url("/endless"));  // 16 MiB against the default 8 MiB
     ASSERT_TRUE(Finish(chunked));
     ASSERT_TRUE(Finish(announced));
+    ASSERT_TRUE(Finish(byDefault));
+    EXPECT_EQ(byDefault->error(), "the answer is larger than the limit of 8388608 bytes");
     EXPECT_FALSE(chunked->success());
     EXPECT_EQ(chunked->error(), "the answer is larger than the limit of 1048576 bytes");
     EXPECT_TRUE(chunked->bytes().empty());

@@ -104,3 +104,30 @@ TEST_F(VideoPlayerTest, PlayBeforePrepareStartsWhenReadyAndAnEmptyUrlIsAnError) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VideoPlayerUrlTest, ANewUrlIsPreparedAgain) {
+    engine::Engine engine;
+    auto* player =
+        engine.scenes().CreateScene("t").CreateGameObject("Video")->AddComponent<engine::VideoPlayer>();
+    int completed = 0;
+    player->prepareCompleted.Add(engine::ListenerKey::Of(&completed),
+                                 [&](engine::VideoPlayer&) { ++completed; });
+    player->url = "https://cdn.example.com/first.mp4";
+    player->Play();
+    engine.RunFrames(1);
+    ASSERT_TRUE(player->isPlaying());
+    player->url = "https://cdn.example.com/second.mp4";
+    player->Play();
+    EXPECT_FALSE(player->isPrepared());
+    EXPECT_FALSE(player->isPlaying());
+    engine.RunFrames(1);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(completed, 2);
+    player->Prepare();  // same url: nothing to do
+    engine.RunFrames(1);
+    EXPECT_EQ(completed, 2);
+}
+
+}  // namespace
