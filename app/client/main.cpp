@@ -1,36 +1,49 @@
-// zombie-defense: the game. With --headless it runs without a window for a number of frames.
+// zombie-defense: the game. It opens a window; with --headless it runs without one for a number
+// of frames and prints a summary.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/client/DesktopClient.h"
 #include "app/sim/HeadlessRunner.h"
 #include "engine/storage/PreferenceStore.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"zombie-defense: defend the soldier against waves of zombies"};
     bool headless = false;
-    sim::RunOptions options;
+    client::ClientOptions options;
     std::string assets;
     std::string dataDir;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", options.frames, "Frames to run at a fixed 60 Hz, then exit")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", options.seed, "Seed of the random generator (same seed, same game)");
+    auto* frames = app.add_option("--frames", options.run.frames,
+                                  "Frames to run at a fixed 60 Hz, then exit (headless default 600)")
+                       ->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.run.seed, "Seed of the random generator (same seed, same game)");
     app.add_option("--data-dir", dataDir,
                    "Folder of the save store (default: $XDG_DATA_HOME/zombie-defense)");
     app.add_option("--assets", assets,
                    "Folder of the game content (default: the assets folder of the build)");
+    app.add_option("--lang", options.run.lang, "Interface language: zh (default) or en")
+        ->check(CLI::IsMember({"zh", "en"}));
+    app.add_option("--screenshot", options.screenshot, "Render --frames frames into this PNG file and exit");
+    app.add_option("--script", options.script,
+                   "JSON file of scripted input (clicks, joystick, keys) by frame");
+    app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(120, 4096));
+    app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(200, 4096));
     CLI11_PARSE(app, argc, argv);
 
-    options.assetsDir = assets.empty() ? sim::DefaultAssetsDir() : std::filesystem::path(assets);
-    options.dataDir =
+    options.run.assetsDir = assets.empty() ? sim::DefaultAssetsDir() : std::filesystem::path(assets);
+    options.run.dataDir =
         dataDir.empty() ? engine::DefaultDataFolder("zombie-defense") : std::filesystem::path(dataDir);
 
-    if (!headless) {
-        std::cerr << "zombie-defense: this build has no window front end yet; run it with --headless\n";
-        return 2;
+    if (headless) {
+        sim::RunResult result = sim::RunHeadless(options.run, std::cout);
+        if (result.exitCode != 0)
+            std::cerr << "zombie-defense: " << result.error << "\n";
+        return result.exitCode;
     }
-    sim::RunResult result = sim::RunHeadless(options, std::cout);
-    if (result.exitCode != 0)
-        std::cerr << "zombie-defense: " << result.error << "\n";
-    return result.exitCode;
+    if (!options.screenshot.empty() && frames->count() == 0)
+        options.run.frames = 120;
+    if (options.screenshot.empty() && frames->count() == 0)
+        options.run.frames = -1;  // play until closed
+    return client::RunDesktopClient(options);
 }

@@ -7,6 +7,7 @@
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "game/GameModule.h"
+#include "game/core/CommonConst.h"
 #include "game/core/GameManager.h"
 
 namespace sim {
@@ -36,6 +37,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
     engineOptions.dataDir = options.dataDir;
     engineOptions.seed = options.seed;
     game::RegisterGameComponents();
+    game::CommonConst::Instance().isChinesization = options.lang != "en";
     std::unique_ptr<engine::Engine> eng;
     try {
         eng = engine::CreateEngine(engineOptions);

@@ -14,6 +14,8 @@ struct RunOptions {
     std::filesystem::path dataDir;
     std::uint64_t seed = 1;
     int frames = 600;
+    // "en" shows the English forms of the interface texts; anything else the Chinese ones.
+    std::string lang = "zh";
 };
 
 struct RunResult {

@@ -1,0 +1,164 @@
+#include "app/client/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace client {
+
+namespace {
+SDL_Color ToColor(const glm::vec4& c, float alpha) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(alpha)};
+}
+
+void FillRect(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c) {
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(r, &rect);
+}
+
+// A radial fill as a fan from the centre, clockwise from the top.
+void FillRadial(SDL_Renderer* r, const SDL_FRect& rect, float amount, SDL_Color c) {
+    const int segments = std::max(2, static_cast<int>(48 * amount));
+    const SDL_FPoint center{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+    std::vector<SDL_Vertex> v{{center, c, {0, 0}}};
+    std::vector<int> idx;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = -1.5707963f + amount * 6.2831853f * static_cast<float>(i) / segments;
+        v.push_back(
+            {{center.x + std::cos(a) * rect.w * 0.5f, center.y + std::sin(a) * rect.h * 0.5f}, c, {0, 0}});
+        if (i > 0)
+            idx.insert(idx.end(), {0, i, i + 1});
+    }
+    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+}  // namespace
+
+bool UiRenderer::Open(const std::string& fontPath, std::string& error) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        error = TTF_GetError();
+        return false;
+    }
+    m_fontPath = fontPath;
+    if (FontOfSize(32) == nullptr) {
+        error = "cannot open font " + fontPath + ": " + TTF_GetError();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [key, cached] : m_texts)
+        SDL_DestroyTexture(cached.texture);
+    for (auto& [size, font] : m_fonts)
+        TTF_CloseFont(font);
+}
+
+TTF_Font* UiRenderer::FontOfSize(int pixels) {
+    pixels = std::clamp(pixels, 6, 256);
+    auto it = m_fonts.find(pixels);
+    if (it != m_fonts.end())
+        return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(m_fontPath.c_str(), pixels, 0);
+    if (font)
+        m_fonts[pixels] = font;
+    return font;
+}
+
+SDL_Texture* UiRenderer::TextTexture(SDL_Renderer* renderer, const std::string& text, int pixels,
+                                     SDL_Color color, int& w, int& h) {
+    const Uint32 packed =
+        (Uint32(color.r) << 24) | (Uint32(color.g) << 16) | (Uint32(color.b) << 8) | color.a;
+    auto key = std::make_tuple(text, pixels, packed);
+    auto it = m_texts.find(key);
+    if (it == m_texts.end()) {
+        TTF_Font* font = FontOfSize(pixels);
+        if (!font)
+            return nullptr;
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+        if (!surface)
+            return nullptr;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+        const int sw = surface->w, sh = surface->h;
+        SDL_FreeSurface(surface);
+        if (!texture)
+            return nullptr;
+        SDL_SetTextureAlphaMod(texture, color.a);
+        it = m_texts.emplace(key, Cached{texture, sw, sh, m_frame}).first;
+    }
+    it->second.lastUse = m_frame;
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.texture;
+}
+
+void UiRenderer::Evict() {
+    // Texts not drawn for a few seconds (counters that changed) give their textures back.
+    for (auto it = m_texts.begin(); it != m_texts.end();) {
+        if (m_frame - it->second.lastUse > 300) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height) {
+    ++m_frame;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const engine::UiDrawItem& item : engine::CollectDrawList(scenes)) {
+        if (item.alpha <= 0.0f || item.canvas == nullptr)
+            continue;
+        // Canvas units (origin bottom-left) to window pixels (origin top-left).
+        const float scale = item.canvas->ScaleFactor();
+        SDL_FRect rect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
+                       item.rect.size.x * scale, item.rect.size.y * scale};
+        if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+            const SDL_Color c = ToColor(image->color, item.alpha);
+            const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+            switch (image->fillMethod) {
+                case engine::FillMethod::Horizontal:
+                    rect.w *= fill;
+                    FillRect(renderer, rect, c);
+                    break;
+                case engine::FillMethod::Vertical:
+                    rect.y += rect.h * (1.0f - fill);
+                    rect.h *= fill;
+                    FillRect(renderer, rect, c);
+                    break;
+                case engine::FillMethod::Radial360:
+                    FillRadial(renderer, rect, fill, c);
+                    break;
+                default:
+                    FillRect(renderer, rect, c);
+            }
+        } else if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
+            if (!m_open || text->text.empty())
+                continue;
+            const int pixels = std::max(6, static_cast<int>(std::lround(text->fontSize * scale)));
+            int w = 0, h = 0;
+            SDL_Texture* tex =
+                TextTexture(renderer, text->text, pixels, ToColor(text->color, item.alpha), w, h);
+            if (!tex)
+                continue;
+            const glm::vec2 align = engine::AlignmentFactors(text->alignment);
+            SDL_FRect dst{rect.x + (rect.w - w) * align.x, rect.y + (rect.h - h) * align.y,
+                          static_cast<float>(w), static_cast<float>(h)};
+            SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+        }
+    }
+    (void)width;
+    if (m_frame % 120 == 0)
+        Evict();
+}
+
+}  // namespace client

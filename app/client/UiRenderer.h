@@ -1,0 +1,43 @@
+#pragma once
+// Draws the interface canvases over the world: images as coloured shapes (with their fill amount)
+// and texts with SDL2_ttf in the CJK font, so the Chinese texts read correctly.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace engine {
+class SceneManager;
+}
+
+namespace client {
+
+class UiRenderer {
+public:
+    // Opens the font; false (with a reason) when it cannot be used: texts are then left out.
+    bool Open(const std::string& fontPath, std::string& error);
+    ~UiRenderer();
+
+    void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
+
+private:
+    TTF_Font* FontOfSize(int pixels);
+    SDL_Texture* TextTexture(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
+                             int& w, int& h);
+    void Evict();
+
+    std::string m_fontPath;
+    bool m_open = false;
+    std::map<int, TTF_Font*> m_fonts;
+    struct Cached {
+        SDL_Texture* texture;
+        int w, h;
+        int lastUse;
+    };
+    std::map<std::tuple<std::string, int, Uint32>, Cached> m_texts;
+    int m_frame = 0;
+};
+
+}  // namespace client

@@ -1,0 +1,38 @@
+#pragma once
+// Draws the 3D world through the main camera's perspective projection: every visible Renderer
+// shape, and the level's colliders that have no Renderer (ground, walls, obstacles) in stone
+// colours. Shapes are depth-sorted back to front (painter's order) and shaded by face direction.
+#include <SDL2/SDL.h>
+#include <glm/glm.hpp>
+#include <optional>
+
+namespace engine {
+class SceneManager;
+class Transform;
+}  // namespace engine
+
+namespace client {
+
+struct Camera {
+    glm::mat4 worldToCamera{1.0f};
+    float focal = 1.0f;  // 1 / tan(vertical fov / 2)
+    float width = 0, height = 0;
+    float nearPlane = 0.1f;
+    // Window pixels (top-left origin) and depth of a world point; empty behind the camera.
+    std::optional<glm::vec3> Project(const glm::vec3& world) const;
+};
+
+class WorldRenderer {
+public:
+    // Vertical field of view of the main camera, in degrees.
+    float fieldOfView = 60.0f;
+
+    void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
+    // The camera used by the last Draw (for health bars and labels drawn over the world).
+    const Camera& camera() const { return m_camera; }
+
+private:
+    Camera m_camera;
+};
+
+}  // namespace client

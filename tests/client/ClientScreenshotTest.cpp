@@ -1,0 +1,68 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+// Distinct colours in a PNG (0 when it cannot be read).
+std::size_t DistinctColours(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded)
+        return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s)
+        return 0;
+    std::set<Uint32> colours;
+    for (int y = 0; y < s->h; y += 2) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; x += 2)
+            colours.insert(row[x]);
+    }
+    SDL_FreeSurface(s);
+    return colours.size();
+}
+
+int Shell(const std::string& command) {
+    return std::system(command.c_str());
+}
+
+class ClientScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    std::string Client(const std::string& args) {
+        // X and driver libraries keep allocations to process exit; leak reports there are not ours.
+        return "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' "
+               "'" ZD_CLIENT_BINARY "' --data-dir '" +
+               data.path().string() + "' " + args + " >/dev/null 2>&1";
+    }
+    testing_support::TempDir data;
+};
+
+TEST_F(ClientScreenshotTest, LoadingScreenIsDrawnWithItsBarAndTexts) {
+    const std::string png = (data.path() / "loading.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 90")), 0);
+    // Background, bar, its track and anti-aliased text give many colours; a blank frame has one.
+    EXPECT_GT(DistinctColours(png), 20u);
+}
+
+TEST_F(ClientScreenshotTest, WithoutADisplayItSaysSoAndExitsTwo) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZD_CLIENT_BINARY
+                                "' --frames 5 --data-dir '" +
+                                data.path().string() + "' >/dev/null 2>&1";
+    const int status = Shell(command);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
