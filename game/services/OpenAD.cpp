@@ -13,10 +13,9 @@ namespace {
 
 // Placements requested through ADVideo; the last two pass the requesting object's name.
 constexpr std::array<std::string_view, 11> kVideoPlacements{
-    "WatchVideoGetGem",      "WatchVideoGetGold",          "WatchVidoRefresh",
-    "WatchVideoNormalAward", "WatchVideoAdvancedAward",    "WatchVideoStartRotateWheel",
-    "WatchCastSkill",        "WatchVideoRevive",           "WatchVideoWinGetGem",
-    "WatchVideoUpgrade",     "WatchVideoDailyShop"};
+    "WatchVideoGetGem",        "WatchVideoGetGold",          "WatchVidoRefresh",   "WatchVideoNormalAward",
+    "WatchVideoAdvancedAward", "WatchVideoStartRotateWheel", "WatchCastSkill",     "WatchVideoRevive",
+    "WatchVideoWinGetGem",     "WatchVideoUpgrade",          "WatchVideoDailyShop"};
 constexpr std::array<std::string_view, 2> kNamedVideoPlacements{"WatchVideoUpgrade", "WatchVideoDailyShop"};
 // Placements requested through YSAD.
 constexpr std::array<std::string_view, 3> kPlainPlacements{"HomePage", "OpenPlayScene", "Show30s"};

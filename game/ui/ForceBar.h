@@ -21,8 +21,8 @@ struct ForceBarConfig {
     float swingSeconds = 0.8f;
     // Multipliers of the five fifths, left to right.
     std::vector<int> values{2, 4, 6, 4, 2};
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ForceBarConfig, handle, MinPosition, MaxPosition, swingSeconds,
-                                                values)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ForceBarConfig, handle, MinPosition, MaxPosition,
+                                                swingSeconds, values)
 };
 
 class ForceBar final : public engine::Component, public ForceBarConfig {

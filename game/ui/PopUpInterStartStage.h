@@ -15,7 +15,8 @@ struct PopUpInterStartStageConfig {
     float interShowCDDuration = 3.0f;
     engine::SceneRef<engine::GameObject> panel;
     std::string placement;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(PopUpInterStartStageConfig, interShowCDDuration, panel, placement)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(PopUpInterStartStageConfig, interShowCDDuration, panel,
+                                                placement)
 };
 
 class PopUpInterStartStage final : public engine::Component, public PopUpInterStartStageConfig {

@@ -31,8 +31,8 @@ struct UIManagerConfig {
     engine::SceneRef<engine::Button> btnPause;
     engine::SceneRef<engine::Button> btnQuit;
     std::string levelDescription = "KILL ALL ZOMBIES";
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UIManagerConfig, m_WaveUiSystem, m_StageInter, parentUiInLevel,
-                                                tutHand, btnPause, btnQuit, levelDescription)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UIManagerConfig, m_WaveUiSystem, m_StageInter,
+                                                parentUiInLevel, tutHand, btnPause, btnQuit, levelDescription)
 };
 
 class UIManager final : public engine::Component, public UIManagerConfig {

@@ -61,9 +61,9 @@ struct UiControllerConfig {
     engine::SceneRef<UICanvas> uiSurvivorShop;
     engine::SceneRef<UICanvas> uiNotEnough;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UiControllerConfig, uiMainLobby, uiLose, uiWin, uiPause,
-                                                uiSetting, uiStage, uiQuitLevel, uiTop, uiEquipmentSystemBrain,
-                                                uiPopupUsername, popupRewardEndGame, luckyWheel, loading,
-                                                uiSurvivorShop, uiNotEnough)
+                                                uiSetting, uiStage, uiQuitLevel, uiTop,
+                                                uiEquipmentSystemBrain, uiPopupUsername, popupRewardEndGame,
+                                                luckyWheel, loading, uiSurvivorShop, uiNotEnough)
 };
 
 class UiController final : public engine::Component, public UiControllerConfig, public IGameScreens {

@@ -128,24 +128,25 @@ void UiTop::RunCountUp(CountUp& counter, std::int64_t& shown, engine::Text* text
     engine::Ref<engine::Text> textRef = text;
     if (!counter.tween.IsActive()) {
         // Made once and kept: later changes restart it from the value shown.
-        counter.tween = engine::Tweens()
-                            .To([&counter] { return counter.progress; },
-                                [&counter, &shown, textRef](float t) {
-                                    counter.progress = t;
-                                    shown = counter.from + static_cast<std::int64_t>(std::llround(
-                                                               static_cast<double>(counter.to - counter.from) * t));
-                                    if (engine::Text* txt = textRef.Get())
-                                        txt->SetText(FormatNumber(shown));
-                                },
-                                1.0f, kCountUpSeconds)
-                            .SetEase(engine::Ease::Linear)
-                            .SetAutoKill(false)
-                            .SetLink(engine::Ref<engine::Object>(&gameObject()))
-                            .OnComplete([&shown, textRef, isGold] {
-                                shown = isGold ? PlayerDataManager::GetGold() : PlayerDataManager::GetGem();
-                                if (engine::Text* txt = textRef.Get())
-                                    txt->SetText(FormatNumber(shown));
-                            });
+        counter.tween =
+            engine::Tweens()
+                .To([&counter] { return counter.progress; },
+                    [&counter, &shown, textRef](float t) {
+                        counter.progress = t;
+                        shown = counter.from + static_cast<std::int64_t>(std::llround(
+                                                   static_cast<double>(counter.to - counter.from) * t));
+                        if (engine::Text* txt = textRef.Get())
+                            txt->SetText(FormatNumber(shown));
+                    },
+                    1.0f, kCountUpSeconds)
+                .SetEase(engine::Ease::Linear)
+                .SetAutoKill(false)
+                .SetLink(engine::Ref<engine::Object>(&gameObject()))
+                .OnComplete([&shown, textRef, isGold] {
+                    shown = isGold ? PlayerDataManager::GetGold() : PlayerDataManager::GetGem();
+                    if (engine::Text* txt = textRef.Get())
+                        txt->SetText(FormatNumber(shown));
+                });
         return;
     }
     counter.tween.Restart();
@@ -156,7 +157,8 @@ void UiTop::Pulse(engine::Transform* icon) {
         return;
     engine::Tweens().KillLinked(engine::Ref<engine::Object>(&icon->gameObject()));
     engine::Sequence s = engine::Tweens().CreateSequence();
-    s.Append(engine::DoScale(*icon, glm::vec3(1.4f), 0.1f)).Append(engine::DoScale(*icon, glm::vec3(1.0f), 0.05f));
+    s.Append(engine::DoScale(*icon, glm::vec3(1.4f), 0.1f))
+        .Append(engine::DoScale(*icon, glm::vec3(1.0f), 0.05f));
     s.SetLink(engine::Ref<engine::Object>(&icon->gameObject()));
 }
 

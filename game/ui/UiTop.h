@@ -40,7 +40,8 @@ struct UiTopConfig : UICanvasConfig {
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UiTopConfig, isDestroyWhenClosed, isDisableWhenClosed,
                                                 isAutoSetSortingLayer, txtGold, txtGem, transCoin, transGem,
                                                 listImgKeys, objKey, m_ButtonController, btnBackPressed,
-                                                btnQuitPressed, btnAddGold, btnAddGem, sprKeyEmpty, sprKeyFull)
+                                                btnQuitPressed, btnAddGold, btnAddGem, sprKeyEmpty,
+                                                sprKeyFull)
 };
 
 class UiTop final : public UICanvasWith<UiTopConfig> {
