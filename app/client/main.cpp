@@ -19,7 +19,12 @@ int main(int argc, char** argv) {
                    "Folder of the save store (default: $XDG_DATA_HOME/zombie-defense)");
     app.add_option("--assets", assets,
                    "Folder of the game content (default: the assets folder of the build)");
+    std::string adPolicy = "watch";
+    app.add_option("--ad-policy", adPolicy,
+                   "Rewarded videos of the headless host: watch (reported finished after 3 s) or skip")
+        ->check(CLI::IsMember({"watch", "skip"}));
     CLI11_PARSE(app, argc, argv);
+    options.adPolicy = adPolicy == "skip" ? sim::AdPolicy::Skip : sim::AdPolicy::Watch;
 
     options.assetsDir = assets.empty() ? sim::DefaultAssetsDir() : std::filesystem::path(assets);
     options.dataDir =

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/sim/HeadlessHost.h"
+
 namespace sim {
 
 struct RunOptions {
@@ -14,6 +16,8 @@ struct RunOptions {
     std::filesystem::path dataDir;
     std::uint64_t seed = 1;
     int frames = 600;
+    // What the host does with rewarded videos.
+    AdPolicy adPolicy = AdPolicy::Watch;
 };
 
 struct RunResult {
