@@ -51,8 +51,11 @@ void LoadingStartManager::RunLoadingBar() {
 }
 
 engine::Routine LoadingStartManager::Fade() {
-    auto load = loadSceneAsync;
-    co_await engine::WaitUntil([load] { return !load || load->isDone(); });
+    // Polled frame by frame rather than through a predicate wait: g++ 12 releases a shared_ptr
+    // captured by a lambda temporary in a co_await expression once too often.
+    do {
+        co_await engine::NextFrame();
+    } while (loadSceneAsync && !loadSceneAsync->isDone());
     engine::Ref<engine::Image> bar = imgLoading.ref();
     engine::Tweens()
         .To([bar] { return bar ? bar->fillAmount : 1.0f; },
