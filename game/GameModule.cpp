@@ -11,8 +11,10 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
 #include "game/enemies/PoolManager.h"
+#include "game/services/AddADManager.h"
 #include "game/ui/ForceBar.h"
 #include "game/ui/PopUpInterStartStage.h"
+#include "game/ui/ShowImageAtLevel.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiController.h"
@@ -52,6 +54,9 @@ void RegisterGameComponents() {
     registry.Register<UiQuitLevel>("UiQuitLevel");
     registry.Register<UIManager>("UIManager");
     registry.Register<PopUpInterStartStage>("PopUpInterStartStage");
+    registry.Register<ShowImageAtLevel>("ShowImageAtLevel");
+    registry.Register<AddADManager>("AddADManager");
+    registry.Register<Add30AD>("Add30AD");
 }
 
 }  // namespace game

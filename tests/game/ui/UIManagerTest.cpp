@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreenFixture.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/ui/UiMainLobby.h"
-#include "ScreenFixture.h"
 
 namespace {
 
