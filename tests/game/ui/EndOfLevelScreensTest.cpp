@@ -132,3 +132,45 @@ TEST_F(EndOfLevelScreensTest, ReviveReportAfterRetryIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+class RatePromptTest : public EndOfLevelScreensTest {
+protected:
+    void SetUp() override {
+        EndOfLevelScreensTest::SetUp();
+        engine::GameObject* popup = eng->scenes().CreateGameObject("PopupRateGame", &root->transform());
+        popup->SetActive(false);
+        rate = popup->AddComponent<game::UICanvasPlain>();
+        ui->Win()->popupRateGame.Set(rate);
+    }
+    // Wins with the level record showing `displayLevel`, then collects.
+    bool WinAt(int displayLevel) {
+        game::GameManager::Instance()->DataLevel()->displayLevel = displayLevel;
+        if (!WinLevel())
+            return false;
+        Frames(35);  // 0.58 s
+        return true;
+    }
+    game::UICanvas* rate = nullptr;
+};
+
+TEST_F(RatePromptTest, ShownAtMostOnceFromDisplayLevelFourOn) {
+    ASSERT_TRUE(WinAt(3));
+    EXPECT_FALSE(rate->IsShow());
+    EXPECT_EQ(engine::Prefs().GetInt("showRate", 0), 0);
+    ASSERT_TRUE(Press("UiWin/BtnCollectGem"));
+    ASSERT_TRUE(BackInLobby());
+
+    ASSERT_TRUE(WinAt(4));
+    EXPECT_TRUE(rate->IsShow());
+    EXPECT_EQ(engine::Prefs().GetInt("showRate", 0), 1);
+    rate->Show(false);
+    ASSERT_TRUE(Press("UiWin/BtnCollectGem"));
+    ASSERT_TRUE(BackInLobby());
+
+    ASSERT_TRUE(WinAt(5));
+    EXPECT_FALSE(rate->IsShow());
+}
+
+}  // namespace
