@@ -2,6 +2,7 @@
 
 #include "ScreenFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
 
@@ -159,6 +160,32 @@ TEST_F(ScreenControllerTest, LoadingOverlayCoversLevelLoads) {
     EXPECT_TRUE(loading->IsShow());
     ASSERT_TRUE(RunUntil(120, [] { return !game::GameManager::Instance()->IsLevelLoading; }));
     EXPECT_FALSE(loading->IsShow());
+}
+
+TEST_F(ScreenControllerTest, StageScreenLoadsOnlyUnlockedLevelsAndReturnsToTheLobby) {
+    ASSERT_TRUE(Press("UiMainLobby/BtnStage"));
+    Frames(1);
+    ASSERT_TRUE(Screen("UiStage")->IsShow());
+    auto sprite = [&](const char* path) {
+        return root->transform().Find(path)->gameObject().GetComponent<engine::Image>()->sprite;
+    };
+    EXPECT_EQ(sprite("UiStage/Stage01"), "stage_current");
+    EXPECT_EQ(sprite("UiStage/Stage03"), "stage_locked");
+    ASSERT_TRUE(Press("UiStage/Stage03"));
+    Frames(1);
+    EXPECT_TRUE(Screen("UiStage")->IsShow());
+    EXPECT_FALSE(game::GameManager::Instance()->IsLevelLoading);
+
+    ASSERT_TRUE(Press("UiStage/Stage01"));
+    EXPECT_TRUE(Screen("UiLoading")->IsShow());
+    ASSERT_TRUE(RunUntil(120, [] {
+        return !game::GameManager::Instance()->IsLevelLoading && State() == GameState::LOBBY;
+    }));
+    Frames(1);
+    EXPECT_FALSE(Screen("UiStage")->IsShow());
+    EXPECT_FALSE(Screen("UiLoading")->IsShow());
+    EXPECT_TRUE(ui->MainLobby()->IsShow());
+    EXPECT_EQ(Level()->level, 1);
 }
 
 }  // namespace
