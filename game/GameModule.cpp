@@ -12,6 +12,7 @@
 #include "game/data/Timer.h"
 #include "game/enemies/PoolManager.h"
 #include "game/services/AddADManager.h"
+#include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
 #include "game/ui/PopUpInterStartStage.h"
 #include "game/ui/ShowImageAtLevel.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
     registry.Register<UIManager>("UIManager");
     registry.Register<PopUpInterStartStage>("PopUpInterStartStage");
     registry.Register<ShowImageAtLevel>("ShowImageAtLevel");
+    registry.Register<EventBubbler>("EventBubbler");
     registry.Register<AddADManager>("AddADManager");
     registry.Register<Add30AD>("Add30AD");
 }

@@ -178,9 +178,8 @@ TEST_F(ScreenControllerTest, StageScreenLoadsOnlyUnlockedLevelsAndReturnsToTheLo
 
     ASSERT_TRUE(Press("UiStage/Stage01"));
     EXPECT_TRUE(Screen("UiLoading")->IsShow());
-    ASSERT_TRUE(RunUntil(120, [] {
-        return !game::GameManager::Instance()->IsLevelLoading && State() == GameState::LOBBY;
-    }));
+    ASSERT_TRUE(RunUntil(
+        120, [] { return !game::GameManager::Instance()->IsLevelLoading && State() == GameState::LOBBY; }));
     Frames(1);
     EXPECT_FALSE(Screen("UiStage")->IsShow());
     EXPECT_FALSE(Screen("UiLoading")->IsShow());
