@@ -12,6 +12,7 @@
 #include "game/data/Timer.h"
 #include "game/enemies/PoolManager.h"
 #include "game/services/AddADManager.h"
+#include "game/ui/BlackBorderBanner.h"
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
 #include "game/ui/PopUpInterStartStage.h"
@@ -57,6 +58,7 @@ void RegisterGameComponents() {
     registry.Register<PopUpInterStartStage>("PopUpInterStartStage");
     registry.Register<ShowImageAtLevel>("ShowImageAtLevel");
     registry.Register<EventBubbler>("EventBubbler");
+    registry.Register<BlackBorderBanner>("BlackBorderBanner");
     registry.Register<AddADManager>("AddADManager");
     registry.Register<Add30AD>("Add30AD");
 }

@@ -1,5 +1,10 @@
 #include "app/sim/HeadlessHost.h"
 
+#include <sstream>
+
+#include "app/sim/HeadlessRunner.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -54,5 +59,23 @@ TEST_P(HeadlessHostTest, WatchReportsTheVideoThreeSecondsOfRealTimeLaterAndSkipN
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, HeadlessHostTest, ::testing::Values(AdPolicy::Watch, AdPolicy::Skip));
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRunnerAdsTest, RunnerInstallsTheHostAndReportsItsRequests) {
+    testing_support::TempDir data;
+    sim::RunOptions options;
+    options.assetsDir = ZD_SOURCE_ASSETS_DIR;
+    options.dataDir = data.path();
+    options.frames = 30;
+    options.adPolicy = AdPolicy::Skip;
+    std::ostringstream out;
+    auto result = sim::RunHeadless(options, out);
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    // The start-up scene's "HomePage" request reached the headless host.
+    EXPECT_NE(out.str().find("ads: 1 requests, 0 videos, 0 reported"), std::string::npos) << out.str();
+}
 
 }  // namespace
