@@ -76,6 +76,37 @@ void UiController::ShowUiMainLobby(bool shown, bool hideMain) {
         lobby->Show(shown, hideMain);
 }
 
+const engine::SceneRef<UICanvas>& UiController::ScreenFor(ScreenState state) const {
+    switch (state) {
+        case ScreenState::MainLobby:
+            return uiMainLobby;
+        case ScreenState::Pause:
+            return uiPause;
+        case ScreenState::ShopIAP:
+            return uiSurvivorShop;
+        case ScreenState::LuckyWheel:
+            return luckyWheel;
+        case ScreenState::Setting:
+            return uiSetting;
+        case ScreenState::Stage:
+            return uiStage;
+        case ScreenState::QuitLevel:
+            return uiQuitLevel;
+        case ScreenState::Equipment:
+            break;
+    }
+    return uiEquipmentSystemBrain;
+}
+
+bool UiController::HasScreen(ScreenState state) const {
+    if (ScreenFor(state))
+        return true;
+    // Leaving the current screen for nothing would strand the player on an empty lobby.
+    engine::log::Info("UiController: screen {} is not part of this build; staying on the current one",
+                      static_cast<int>(state));
+    return false;
+}
+
 void UiController::SetState(ScreenState state) {
     screenState = state;
     if (m_updatePending)
@@ -106,6 +137,8 @@ void UiController::OpenUiPause() {
 }
 
 void UiController::OpenShopIAP(bool IsGoToGold, bool IsGoToGem) {
+    if (!HasScreen(ScreenState::ShopIAP))
+        return;
     if (UiTop* top = Top())
         top->ActiveButtonFunction(false);
     SetState(ScreenState::ShopIAP);
@@ -114,22 +147,30 @@ void UiController::OpenShopIAP(bool IsGoToGold, bool IsGoToGem) {
 }
 
 void UiController::OpenLuckyWheel() {
+    if (!HasScreen(ScreenState::LuckyWheel))
+        return;
     if (UiTop* top = Top())
         top->ActiveButtonFunction(false);
     SetState(ScreenState::LuckyWheel);
 }
 
 void UiController::OpenUiSetting() {
+    if (!HasScreen(ScreenState::Setting))
+        return;
     SetState(ScreenState::Setting);
 }
 
 void UiController::OpenUiStage() {
+    if (!HasScreen(ScreenState::Stage))
+        return;
     if (UiTop* top = Top())
         top->ActiveButtonFunction(false);
     SetState(ScreenState::Stage);
 }
 
 void UiController::OpenUIEquipment() {
+    if (!HasScreen(ScreenState::Equipment))
+        return;
     if (UiTop* top = Top())
         top->ActiveButtonFunction(false);
     SetState(ScreenState::Equipment);

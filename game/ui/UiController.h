@@ -109,6 +109,9 @@ public:
 
 private:
     void SetState(ScreenState state);
+    const engine::SceneRef<UICanvas>& ScreenFor(ScreenState state) const;
+    // Whether the screen of `state` is part of this build (logged when it is not).
+    bool HasScreen(ScreenState state) const;
     engine::Routine ApplyNextFrame();
     static void ShowScreen(const engine::SceneRef<UICanvas>& screen, bool shown);
 

@@ -42,8 +42,6 @@ void UiLose::Show(bool _isShown, bool isHideMain) {
         RewardedVideoGate::Current().Unbind(kVideoPlacement, this);
         return;
     }
-    if (!_isShown)
-        return;
     tween.Kill();
     m_retryFade.Kill();
     m_reviving = false;

@@ -187,4 +187,18 @@ TEST_F(ScreenControllerTest, StageScreenLoadsOnlyUnlockedLevelsAndReturnsToTheLo
     EXPECT_EQ(Level()->level, 1);
 }
 
+TEST_F(ScreenControllerTest, PopupClosesFromItsBackground) {
+    engine::GameObject* popupObject = eng->scenes().CreateGameObject("Popup", &root->transform());
+    popupObject->SetActive(false);
+    engine::GameObject* bg = eng->scenes().CreateGameObject("BtnBG", &popupObject->transform());
+    auto* bgButton = bg->AddComponent<engine::Button>();
+    auto* popup = popupObject->AddComponent<game::UICanvasPopup>();
+    popup->btnBG.Set(bgButton);
+    popup->Show(true);
+    ASSERT_TRUE(popup->IsShow());
+    EXPECT_TRUE(bgButton->Click());
+    EXPECT_FALSE(popup->IsShow());
+    EXPECT_FALSE(popupObject->activeSelf());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "game/data/Profile.h"
+#include "game/ui/UiMainLobby.h"
 
 namespace {
 
@@ -92,7 +93,10 @@ TEST_F(UiTopTest, AddButtonsOpenTheShopOnlyInTheLobby) {
     });
     ASSERT_TRUE(Press("UiTop/Gem/BtnAddGem"));
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(ui->screenState, game::ScreenState::ShopIAP);
+    // This build has no shop screen: the lobby stays.
+    Frames(1);
+    EXPECT_EQ(ui->screenState, game::ScreenState::MainLobby);
+    EXPECT_TRUE(ui->MainLobby()->IsShow());
     game::GameManager::Instance()->StartLevel();
     ASSERT_TRUE(Press("UiTop/Gem/BtnAddGem"));
     EXPECT_EQ(opened, 1);
