@@ -12,6 +12,22 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
 #include "game/enemies/PoolManager.h"
+#include "game/services/AddADManager.h"
+#include "game/ui/BlackBorderBanner.h"
+#include "game/ui/EventBubbler.h"
+#include "game/ui/ForceBar.h"
+#include "game/ui/PopUpInterStartStage.h"
+#include "game/ui/ShowImageAtLevel.h"
+#include "game/ui/UICanvas.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiLose.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/UiPause.h"
+#include "game/ui/UiPlainScreens.h"
+#include "game/ui/UiQuitLevel.h"
+#include "game/ui/UiTop.h"
+#include "game/ui/UiWin.h"
 
 namespace game {
 
@@ -28,6 +44,25 @@ void RegisterGameComponents() {
     registry.Register<ItemsLevelManager>("ItemsLevelManager");
     registry.Register<StageSelection>("StageSelection");
     registry.Register<DontDestroyOnLoader>("DontDestroyOnLoader");
+    registry.Register<UICanvasPlain>("UICanvas");
+    registry.Register<UICanvasPopup>("UICanvasPopup");
+    registry.Register<UiController>("UiController");
+    registry.Register<UiMainLobby>("UiMainLobby");
+    registry.Register<UiTop>("UiTop");
+    registry.Register<UiStage>("UiStage");
+    registry.Register<UiLoading>("UiLoading");
+    registry.Register<UiWin>("UiWin");
+    registry.Register<ForceBar>("ForceBar");
+    registry.Register<UiLose>("UiLose");
+    registry.Register<UiPause>("UiPause");
+    registry.Register<UiQuitLevel>("UiQuitLevel");
+    registry.Register<UIManager>("UIManager");
+    registry.Register<PopUpInterStartStage>("PopUpInterStartStage");
+    registry.Register<ShowImageAtLevel>("ShowImageAtLevel");
+    registry.Register<EventBubbler>("EventBubbler");
+    registry.Register<BlackBorderBanner>("BlackBorderBanner");
+    registry.Register<AddADManager>("AddADManager");
+    registry.Register<Add30AD>("Add30AD");
 }
 
 }  // namespace game

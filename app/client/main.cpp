@@ -29,7 +29,12 @@ int main(int argc, char** argv) {
                    "JSON file of scripted input (clicks, joystick, keys) by frame");
     app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(120, 4096));
     app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(200, 4096));
+    std::string adPolicy = "watch";
+    app.add_option("--ad-policy", adPolicy,
+                   "Rewarded videos of the headless host: watch (reported finished after 3 s) or skip")
+        ->check(CLI::IsMember({"watch", "skip"}));
     CLI11_PARSE(app, argc, argv);
+    options.run.adPolicy = adPolicy == "skip" ? sim::AdPolicy::Skip : sim::AdPolicy::Watch;
 
     options.run.assetsDir = assets.empty() ? sim::DefaultAssetsDir() : std::filesystem::path(assets);
     options.run.dataDir =

@@ -6,6 +6,7 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "game/GameModule.h"
 #include "game/core/CommonConst.h"
 #include "game/core/GameManager.h"
@@ -46,11 +47,21 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
         result.error = e.what();
         return result;
     }
+    engine::Engine* running = eng.get();
+    auto ownedHost = std::make_unique<HeadlessHost>(options.adPolicy,
+                                                    [running] { return running->time().unscaledTime(); });
+    HeadlessHost* host = ownedHost.get();
+    if (auto* platform = eng->GetSubsystem<engine::Platform>())
+        platform->SetHost(std::move(ownedHost));
+    else
+        host = nullptr;
     auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
     const double step = 1.0 / 60.0;
     for (int i = 0; i < options.frames; ++i) {
         eng->Frame(step);
         ++result.framesRun;
+        if (host)
+            host->Tick();
         if (load && load->isDone()) {
             if (load->failed()) {
                 result.exitCode = 2;
@@ -66,6 +77,10 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
     for (int i = 0; i < eng->scenes().sceneCount(); ++i)
         out << " " << eng->scenes().GetSceneAt(i)->name();
     out << "\n";
+    if (host) {
+        out << "ads: " << host->requests() << " requests, " << host->videoRequests() << " videos, "
+            << host->videosReported() << " reported\n";
+    }
     if (const game::GameManager* gm = game::GameManager::Instance()) {
         static constexpr const char* kStates[] = {"LOBBY", "IN_GAME", "END_GAME", "TYCOON"};
         out << "state: " << kStates[static_cast<int>(gm->GameStateController()->CurrentGameState)] << "\n";

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/sim/HeadlessHost.h"
+
 namespace sim {
 
 struct RunOptions {
@@ -16,6 +18,8 @@ struct RunOptions {
     int frames = 600;
     // "en" shows the English forms of the interface texts; anything else the Chinese ones.
     std::string lang = "zh";
+    // What the host does with rewarded videos.
+    AdPolicy adPolicy = AdPolicy::Watch;
 };
 
 struct RunResult {

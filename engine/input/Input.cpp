@@ -6,6 +6,14 @@
 
 namespace engine {
 
+void Input::SetScreenDpi(float dpi) {
+    if (!(dpi > 0.0f)) {
+        log::Warning("Input: ignoring screen density {}; it must be positive", dpi);
+        return;
+    }
+    m_screenDpi = dpi;
+}
+
 void Input::SetScreenSize(glm::vec2 pixels) {
     if (!(pixels.x > 0.0f && pixels.y > 0.0f)) {
         log::Warning("Input: ignoring screen size {}x{}; both sides must be positive", pixels.x, pixels.y);

@@ -32,6 +32,8 @@ public:
     // ----- feeding, by the front end before a frame -----
     // Size of the drawable area in pixels; the canvases scale their reference resolution to it.
     void SetScreenSize(glm::vec2 pixels);
+    // Pixels per inch of the screen; 160 (one pixel per density-independent pixel) until fed.
+    void SetScreenDpi(float dpi);
     void FeedPointerPosition(glm::vec2 position);
     void FeedPrimaryButton(bool down);
     void FeedTouchDown(int fingerId, glm::vec2 position);
@@ -45,6 +47,7 @@ public:
     // ----- reading, during a frame -----
     glm::vec2 screenSize() const { return m_screenSize; }
     bool hasScreenSize() const { return m_hasScreenSize; }
+    float screenDpi() const { return m_screenDpi; }
     glm::vec2 pointerPosition() const { return m_pointer; }
     // Pressed this frame / down now / released this frame. A press and release between two frames
     // reports both down and up in the same frame.
@@ -87,6 +90,7 @@ private:
 
     glm::vec2 m_screenSize{1080.0f, 1920.0f};
     bool m_hasScreenSize = false;
+    float m_screenDpi = 160.0f;
 
     glm::vec2 m_fedPointer{0.0f};
     std::vector<bool> m_fedPrimary;

@@ -1,0 +1,22 @@
+#pragma once
+// Remote configuration as the screens read it. The analytics part registers its facade while
+// it is active; with nothing registered every setting reads as its default.
+#include <string>
+
+namespace game {
+
+class IRemoteSettings {
+public:
+    virtual ~IRemoteSettings() = default;
+    virtual int GetInt(const std::string& key, int defaultValue) = 0;
+};
+
+struct RemoteSettings {
+    static inline IRemoteSettings* current = nullptr;
+
+    static int GetInt(const std::string& key, int defaultValue) {
+        return current ? current->GetInt(key, defaultValue) : defaultValue;
+    }
+};
+
+}  // namespace game

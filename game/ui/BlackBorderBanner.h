@@ -1,0 +1,39 @@
+#pragma once
+// The strip kept free for the banner advertisement at the screen's edge: 50 density-independent
+// pixels high. One instance, surviving scene loads.
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/SceneRef.h"
+#include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+struct BlackBorderBannerConfig {
+    engine::SceneRef<engine::RectTransform> borderBanner;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(BlackBorderBannerConfig, borderBanner)
+};
+
+class BlackBorderBanner final : public engine::Component, public BlackBorderBannerConfig {
+public:
+    using Config = BlackBorderBannerConfig;
+    static BlackBorderBanner* Instance() { return s_instance.Get(); }
+
+    // Height of the strip in density-independent pixels.
+    static constexpr float kHeightDp = 50.0f;
+
+    void OnEnable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // The strip's height in screen pixels (dpi / 160 x 50).
+    float GetHeightInPixel() const;
+    // The strip's height in screen pixels while it is shown, 0 while hidden.
+    float GetBorderBannerHeight() const;
+    void ToggleBorder(bool isToggle);
+
+private:
+    static inline engine::Ref<BlackBorderBanner> s_instance;
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include "ScreenFixture.h"
+#include "game/core/EventManager.h"
+#include "game/core/Events.h"
+#include "game/ui/UiMainLobby.h"
+
+namespace {
+
+using game::UIManager;
+
+class UIManagerTest : public ui_testing::ScreenFixture {
+protected:
+    static bool Active(const char* path) {
+        engine::GameObject* o = engine::Scenes().Find(path);
+        return o && o->activeInHierarchy();
+    }
+    bool LoadLevel(int level) {
+        game::GameManager::Instance()->ChangeLevel(level);
+        return RunUntil(120, [] {
+            return !game::GameManager::Instance()->IsLevelLoading && State() == game::GameState::LOBBY;
+        });
+    }
+};
+
+TEST_F(UIManagerTest, LevelTextsGoIntoTheLobby) {
+    EXPECT_EQ(ui->MainLobby()->txtCurentLevel->text, "关卡1");
+    EXPECT_EQ(ui->MainLobby()->txtLevelInfo->text, "击杀所有僵尸");
+    ASSERT_TRUE(LoadLevel(4));
+    EXPECT_EQ(UIManager::Instance()->level, 4);
+    EXPECT_EQ(ui->MainLobby()->txtCurentLevel->text, "关卡4");
+}
+
+TEST_F(UIManagerTest, InLevelGroupAndJoystickFollowTheLevel) {
+    EXPECT_FALSE(Active("LevelUI/InLevel"));
+    EXPECT_FALSE(Active("LevelUI/Joystick"));
+    ASSERT_TRUE(Press("UiMainLobby/BtnPlay"));
+    EXPECT_TRUE(Active("LevelUI/InLevel"));
+    EXPECT_TRUE(Active("LevelUI/Joystick"));
+    UIManager::Instance()->Joystick()->SetAxes(1, 0);
+
+    game::EventManager::Broadcast(game::Events::PlayerDeathEvent);
+    EXPECT_FALSE(Active("LevelUI/Joystick"));
+    EXPECT_EQ(UIManager::Instance()->Joystick()->Horizontal(), 0.0f);
+    game::GameManager::Instance()->Revive();
+    EXPECT_TRUE(Active("LevelUI/InLevel"));
+    EXPECT_TRUE(Active("LevelUI/Joystick"));
+
+    game::EventManager::Broadcast(game::Events::LevelWinEvent);
+    EXPECT_FALSE(Active("LevelUI/InLevel"));
+    EXPECT_FALSE(Active("LevelUI/Joystick"));
+}
+
+TEST_F(UIManagerTest, TutorialHandOnlyOnTheFirstLevel) {
+    ASSERT_TRUE(Press("UiMainLobby/BtnPlay"));
+    EXPECT_TRUE(Active("LevelUI/TutHand"));
+    ASSERT_TRUE(LoadLevel(2));
+    ASSERT_TRUE(Press("UiMainLobby/BtnPlay"));
+    EXPECT_FALSE(Active("LevelUI/TutHand"));
+}
+
+TEST_F(UIManagerTest, MidGameInterstitialOnlyRecordsItsPlacement) {
+    const int gems = game::PlayerDataManager::GetGem();
+    game::EventManager::Broadcast(game::Events::ShowInterMidGameEvent);
+    auto* popup = UIManager::Instance()->m_StageInter.Get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->placement, "inter_mid_game");
+    EXPECT_FALSE(Active("LevelUI/StageInter/Panel"));
+    EXPECT_EQ(game::PlayerDataManager::GetGem(), gems);
+    EXPECT_TRUE(host->calls().empty());
+}
+
+}  // namespace
