@@ -56,6 +56,15 @@ TEST_F(ClientScreenshotTest, LoadingScreenIsDrawnWithItsBarAndTexts) {
     EXPECT_GT(DistinctColours(png), 20u);
 }
 
+TEST_F(ClientScreenshotTest, LobbyIsDrawnOnceTheLevelHasLoaded) {
+    const std::string png = (data.path() / "lobby.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 420")), 0);
+    EXPECT_GT(DistinctColours(png), 20u);
+    const std::string english = (data.path() / "lobby-en.png").string();
+    ASSERT_EQ(Shell(Client("--lang en --screenshot '" + english + "' --frames 420")), 0);
+    EXPECT_GT(DistinctColours(english), 20u);
+}
+
 TEST_F(ClientScreenshotTest, WithoutADisplayItSaysSoAndExitsTwo) {
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZD_CLIENT_BINARY
                                 "' --frames 5 --data-dir '" +
