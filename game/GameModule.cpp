@@ -12,6 +12,7 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
 #include "game/enemies/PoolManager.h"
+#include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/ui/BlackBorderBanner.h"
 #include "game/ui/EventBubbler.h"

@@ -38,12 +38,4 @@ void AddADManager::Start() {
     OpenAD::Instance().YSAD("HomePage");
 }
 
-void Add30AD::Update() {
-    addAD += engine::GameTime().deltaTime();
-    if (addAD > kPeriod) {
-        OpenAD::Instance().YSAD("Show30s");
-        addAD = 0;
-    }
-}
-
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingHost.h"
 #include "game/core/GameManager.h"
+#include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/services/AssetsManager.h"
 #include "support/GameFixture.h"
