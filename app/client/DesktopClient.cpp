@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/client/DesktopHost.h"
 #include "app/client/InputScript.h"
 #include "app/client/UiRenderer.h"
 #include "app/client/WorldRenderer.h"
@@ -15,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameModule.h"
 #include "game/core/CommonConst.h"
@@ -215,6 +217,12 @@ int RunDesktopClient(const ClientOptions& options) {
         }
     }
 
+    auto ownedHost = std::make_unique<DesktopHost>();
+    DesktopHost* host = ownedHost.get();
+    if (auto* platform = engine::Platform::Current())
+        platform->SetHost(std::move(ownedHost));
+    auto realNow = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
+
     auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
     engine::Input* input = engine::Input::Current();
     Steering steering;
@@ -239,7 +247,10 @@ int RunDesktopClient(const ClientOptions& options) {
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT) {
+                    if (ev.button.button == SDL_BUTTON_LEFT && host->OverlayOpen()) {
+                        if (ev.type == SDL_MOUSEBUTTONDOWN)
+                            host->Click(ev.button.x, ev.button.y, realNow());
+                    } else if (ev.button.button == SDL_BUTTON_LEFT) {
                         input->FeedPointerPosition(
                             {static_cast<float>(ev.button.x), static_cast<float>(h - ev.button.y)});
                         input->FeedPrimaryButton(ev.type == SDL_MOUSEBUTTONDOWN);
@@ -303,6 +314,7 @@ int RunDesktopClient(const ClientOptions& options) {
             steps = static_cast<int>(lag / kStep);
             lag -= steps * kStep;
         }
+        host->Tick(realNow());
         for (int i = 0; i < steps; ++i) {
             steering.Apply(eng->scenes());
             eng->Frame(kStep);
@@ -326,6 +338,7 @@ int RunDesktopClient(const ClientOptions& options) {
         SDL_RenderClear(sdl.renderer);
         world.Draw(sdl.renderer, eng->scenes(), w, h);
         ui.Draw(sdl.renderer, eng->scenes(), w, h);
+        host->Draw(sdl.renderer, ui, w, h, realNow());
 
         if (screenshot && frame >= options.run.frames) {
             std::string error;

@@ -100,6 +100,19 @@ SDL_Texture* UiRenderer::TextTexture(SDL_Renderer* renderer, const std::string& 
     return it->second.texture;
 }
 
+void UiRenderer::DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
+                          const SDL_FRect& rect, float alignX) {
+    if (!m_open || text.empty())
+        return;
+    int w = 0, h = 0;
+    SDL_Texture* tex = TextTexture(renderer, text, pixels, color, w, h);
+    if (!tex)
+        return;
+    SDL_FRect dst{rect.x + (rect.w - w) * alignX, rect.y + (rect.h - h) * 0.5f, static_cast<float>(w),
+                  static_cast<float>(h)};
+    SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+}
+
 void UiRenderer::Evict() {
     // Texts not drawn for a few seconds (counters that changed) give their textures back.
     for (auto it = m_texts.begin(); it != m_texts.end();) {

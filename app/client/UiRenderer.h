@@ -21,6 +21,9 @@ public:
     ~UiRenderer();
 
     void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
+    // One line of text in a window-pixel rectangle, centred vertically; `alignX` 0 left .. 1 right.
+    void DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
+                  const SDL_FRect& rect, float alignX);
 
 private:
     TTF_Font* FontOfSize(int pixels);

@@ -1,0 +1,46 @@
+#pragma once
+// The host application of the desktop game. A rewarded-video request opens an overlay naming the
+// placement with two buttons: "watch" plays a 3 s stand-in and then reports the video finished to
+// the game; "close" reports nothing (a video closed early pays no reward). Other requests are
+// counted and ignored, as a desktop has no advertisements to show.
+#include <SDL2/SDL.h>
+
+#include <deque>
+#include <string>
+
+#include "engine/platform/HostBridge.h"
+
+namespace client {
+
+class UiRenderer;
+
+class DesktopHost final : public engine::HostBridge {
+public:
+    static constexpr double kWatchSeconds = 3.0;
+
+    void Call(const std::string& method) override { Request(method, {}); }
+    void Call(const std::string& method, const std::string& argument) override { Request(method, argument); }
+
+    // True while the overlay is up: clicks belong to it, not to the game.
+    bool OverlayOpen() const { return !m_queue.empty(); }
+    // A click at window pixels; true when the overlay took it.
+    bool Click(int x, int y, double realNow);
+    // Reports a finished video once its 3 s have passed.
+    void Tick(double realNow);
+    void Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height, double realNow) const;
+
+private:
+    struct Request_ {
+        std::string placement;
+        std::string objectName;
+        double watchingSince = -1;  // < 0: waiting for a choice
+    };
+    void Request(const std::string& method, const std::string& argument);
+    SDL_FRect WatchButton(int width, int height) const;
+    SDL_FRect CloseButton(int width, int height) const;
+
+    std::deque<Request_> m_queue;
+    int m_lastWidth = 540, m_lastHeight = 960;
+};
+
+}  // namespace client
