@@ -20,6 +20,9 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameModule.h"
 #include "game/core/CommonConst.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UICanvas.h"
+#include "game/ui/UiController.h"
 
 namespace client {
 
@@ -133,6 +136,35 @@ private:
     bool m_hasScript = false;
     bool m_wasActive = false;
 };
+
+// Esc, the phone's back key: pause during play (or leave the pause screen), otherwise step back
+// from the screen on top, and from the bare lobby ask whether to quit.
+void Back() {
+    game::UiController* ui = game::UiController::Instance();
+    game::GameManager* gm = game::GameManager::Instance();
+    if (!ui || !gm)
+        return;
+    const auto state = gm->GameStateController()->CurrentGameState;
+    game::UICanvas* pause = ui->uiPause.Get();
+    if (state == game::GameState::IN_GAME) {
+        if (pause && pause->IsShow()) {
+            pause->OnClosePressed();
+        } else {
+            ui->OpenUiPause();
+        }
+        return;
+    }
+    game::UICanvas* top = nullptr;
+    for (auto* canvas : engine::Scenes().FindObjectsOfType<game::UICanvas>()) {
+        if (canvas->IsShow() && canvas != ui->uiMainLobby.Get() && canvas != ui->uiTop.Get())
+            top = canvas;
+    }
+    if (top) {
+        top->OnBackPressed();
+    } else if (state == game::GameState::LOBBY) {
+        ui->OpenUiQuitLevel();
+    }
+}
 
 bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& file, std::string& error) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -263,6 +295,8 @@ int RunDesktopClient(const ClientOptions& options) {
                     if (auto key = KeyOf(ev.key.keysym.sym)) {
                         input->FeedKey(*key, ev.type == SDL_KEYDOWN);
                         steering.Key(*key, ev.type == SDL_KEYDOWN);
+                        if (*key == engine::Key::Escape && ev.type == SDL_KEYDOWN)
+                            Back();
                     }
                     break;
                 case SDL_TEXTINPUT:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -63,6 +64,20 @@ TEST_F(ClientScreenshotTest, LobbyIsDrawnOnceTheLevelHasLoaded) {
     const std::string english = (data.path() / "lobby-en.png").string();
     ASSERT_EQ(Shell(Client("--lang en --screenshot '" + english + "' --frames 420")), 0);
     EXPECT_GT(DistinctColours(english), 20u);
+}
+
+TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
+    // The play button of the lobby, in canvas units of the 1080x1920 reference.
+    const auto script = data.path() / "play.json";
+    std::ofstream(script) << R"([{"frame": 400, "click": [540, 520]}])";
+    const std::string lobby = (data.path() / "before.png").string();
+    const std::string playing = (data.path() / "playing.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + lobby + "' --frames 399")), 0);
+    ASSERT_EQ(Shell(Client("--screenshot '" + playing + "' --frames 460 --script '" + script.string() + "'")),
+              0);
+    EXPECT_GT(DistinctColours(playing), 10u);
+    EXPECT_NE(DistinctColours(lobby), DistinctColours(playing))
+        << "the lobby gave way to the level's interface";
 }
 
 TEST_F(ClientScreenshotTest, WithoutADisplayItSaysSoAndExitsTwo) {
