@@ -31,6 +31,28 @@ std::size_t DistinctColours(const std::string& file) {
     return colours.size();
 }
 
+// The colour (0xAARRGGBB) of one pixel of a PNG, 0 when it cannot be read.
+Uint32 PixelAt(const std::string& file, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded)
+        return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s)
+        return 0;
+    Uint32 pixel = 0;
+    if (x >= 0 && y >= 0 && x < s->w && y < s->h) {
+        pixel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    }
+    SDL_FreeSurface(s);
+    return pixel;
+}
+
+bool Greenish(Uint32 argb) {
+    const int r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    return g > 150 && r < 120 && b < 120;
+}
+
 int Shell(const std::string& command) {
     return std::system(command.c_str());
 }
@@ -75,9 +97,10 @@ TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
     ASSERT_EQ(Shell(Client("--screenshot '" + lobby + "' --frames 399")), 0);
     ASSERT_EQ(Shell(Client("--screenshot '" + playing + "' --frames 460 --script '" + script.string() + "'")),
               0);
+    // The green play button sits at (270, 640) of the 540x960 window in the lobby only.
+    EXPECT_TRUE(Greenish(PixelAt(lobby, 270, 640)));
+    EXPECT_FALSE(Greenish(PixelAt(playing, 270, 640))) << "the lobby gave way to the level's interface";
     EXPECT_GT(DistinctColours(playing), 10u);
-    EXPECT_NE(DistinctColours(lobby), DistinctColours(playing))
-        << "the lobby gave way to the level's interface";
 }
 
 TEST_F(ClientScreenshotTest, WithoutADisplayItSaysSoAndExitsTwo) {
