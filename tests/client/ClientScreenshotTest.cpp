@@ -97,9 +97,9 @@ TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
     ASSERT_EQ(Shell(Client("--screenshot '" + lobby + "' --frames 399")), 0);
     ASSERT_EQ(Shell(Client("--screenshot '" + playing + "' --frames 460 --script '" + script.string() + "'")),
               0);
-    // The green play button sits at (270, 640) of the 540x960 window in the lobby only.
-    EXPECT_TRUE(Greenish(PixelAt(lobby, 270, 640)));
-    EXPECT_FALSE(Greenish(PixelAt(playing, 270, 640))) << "the lobby gave way to the level's interface";
+    // The green play button sits at (270, 700) of the 540x960 window in the lobby only.
+    EXPECT_TRUE(Greenish(PixelAt(lobby, 270, 700)));
+    EXPECT_FALSE(Greenish(PixelAt(playing, 270, 700))) << "the lobby gave way to the level's interface";
     EXPECT_GT(DistinctColours(playing), 10u);
 }
 
