@@ -11,7 +11,13 @@
 #include "game/data/MoneyUI.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
+#include "game/enemies/AIManager.h"
+#include "game/enemies/DetectionModule.h"
+#include "game/enemies/LevelNavMeshBaker.h"
 #include "game/enemies/PoolManager.h"
+#include "game/enemies/WaveSpawnerManager.h"
+#include "game/ui/WaveProgressBar.h"
+#include "game/ui/WaveUISystem.h"
 
 namespace game {
 
@@ -22,6 +28,12 @@ void RegisterGameComponents() {
     registry.Register<Timer>("Timer");
     registry.Register<MoneyUI>("MoneyUI");
     registry.Register<PoolManager>("PoolManager");
+    registry.Register<AIManager>("AIManager");
+    registry.Register<DetectionModule>("DetectionModule");
+    registry.Register<LevelNavMeshBaker>("LevelNavMeshBaker");
+    registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
+    registry.Register<WaveProgressBar>("WaveProgressBar");
+    registry.Register<WaveUISystem>("WaveUISystem");
     registry.Register<GameManager>("GameManager");
     registry.Register<LevelController>("LevelController");
     registry.Register<LoadingStartManager>("LoadingStartManager");
