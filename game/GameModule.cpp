@@ -12,7 +12,9 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
 #include "game/enemies/AIManager.h"
+#include "game/enemies/AIStupidZombie.h"
 #include "game/enemies/DetectionModule.h"
+#include "game/enemies/DropItemModule.h"
 #include "game/enemies/LevelNavMeshBaker.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
@@ -30,6 +32,8 @@ void RegisterGameComponents() {
     registry.Register<PoolManager>("PoolManager");
     registry.Register<AIManager>("AIManager");
     registry.Register<DetectionModule>("DetectionModule");
+    registry.Register<DropItemModule>("DropItemModule");
+    registry.Register<AIStupidZombie>("AIStupidZombie");
     registry.Register<LevelNavMeshBaker>("LevelNavMeshBaker");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");

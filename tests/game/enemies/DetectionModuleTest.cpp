@@ -22,6 +22,7 @@ public:
     engine::Signal<> death;
     bool IsDead() const override { return dead; }
     engine::Signal<>& OnDeath() override { return death; }
+    void InflictPercentHealthDamage(float, bool, engine::GameObject*) override {}
 };
 
 class DetectionModuleTest : public ::testing::Test {
