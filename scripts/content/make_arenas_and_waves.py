@@ -86,6 +86,12 @@ def pools(level):
     return sizes
 
 
+# Behaviour components of the kinds that have one so far; the others are bodies only.
+BEHAVIOUR = {
+    "stupid_zombie": [{"type": "AIStupidZombie", "config": {"_damageLayer": ["Player"], "damagePercentage": 10}}],
+}
+
+
 def zombie(kind):
     name, cost, radius, height, speed, mass, _ = kind
     return {
@@ -119,7 +125,7 @@ def zombie(kind):
                     {"from": "Walk", "to": "Attack", "conditions": [{"parameter": "Attack"}]},
                     {"from": "Attack", "to": "Walk", "conditions": [{"parameter": "Attack", "mode": "IfNot"}]}],
                 "defaultState": "Walk"}},
-        ],
+        ] + BEHAVIOUR.get(name, []),
     }
 
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/enemies/WaveSpawnerManager.h"
 #include "support/GameFixture.h"
+#include "tests/game/enemies/WaveFixture.h"
 
 namespace {
 
@@ -96,6 +97,47 @@ TEST_F(LevelContentTest, EveryLevelHasTwoToSixWavesOfRisingBudgetsAndAllKindsApp
         }
         eng->scenes().DestroyImmediate(root);
     }
+}
+
+TEST_F(LevelContentTest, LevelOneContentSpawnsItsWavesOnTheArenaUntilTheWin) {
+    game::EventManager::Clear();
+    game::Events::ResetStatAllEvent();
+    engine::GameObject* arena = Place("templates/arenas/arena_01.json");
+    scene->CreateGameObject("Main Camera")
+        ->transform()
+        .SetPositionAndRotation({0, 18, -12}, glm::quat(glm::radians(glm::vec3(55, 0, 0))));
+    auto* pool = scene->CreateGameObject("Pool")->AddComponent<game::PoolManager>();
+    pool->pool = {{engine::TemplateRef("templates/zombies/stupid_zombie.json"), 10}};
+    engine::GameObject* waves = engine::Assets().Instantiate(
+        *engine::Assets().LoadTemplate("templates/levels/level_01_waves.json"), *scene);
+    auto* spawner = waves->GetComponentInChildren<game::WaveSpawnerManager>();
+    spawner->gameObject().AddComponent<wave_test::SpawnerTicker>()->spawner = spawner;
+    auto* ai = game::AIManager::Instance();
+    ASSERT_NE(ai, nullptr);
+    eng->Frame(testing_support::kFrameStep);
+    int wins = 0;
+    game::EventManager::AddListener<game::LevelWinEvent>(engine::ListenerKey::Of(&wins),
+                                                         [&](game::LevelWinEvent&) { ++wins; });
+    game::EventManager::Broadcast(game::Events::InitLevelEvent);
+    EXPECT_EQ(game::Events::InitLevelEvent.wavesCount, 2);
+    game::EventManager::Broadcast(game::Events::FirstTouchEvent);
+
+    const float half =
+        arena->transform().Find("Floor")->gameObject().GetComponent<engine::BoxCollider>()->size.x / 2;
+    for (int wave = 0; wave < 2; ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave));
+        ASSERT_TRUE(testing_support::RunUntil(
+            60 * 60, [] { return game::Events::NewStageStartEvent.allEnemiesSpawn; }));
+        EXPECT_EQ(ai->NumberOfEnemyRemaining, game::Events::StartSpawnEnemyEvent.enemiesTotal);
+        for (auto& zombie : std::vector<engine::Ref<engine::GameObject>>(ai->Enemy)) {
+            const glm::vec3 p = zombie->transform().position();
+            EXPECT_LT(std::abs(p.x), half);
+            EXPECT_LT(std::abs(p.z), half);
+            zombie->SetActive(false);
+        }
+    }
+    EXPECT_EQ(wins, 1);
+    game::EventManager::Clear();
 }
 
 }  // namespace
