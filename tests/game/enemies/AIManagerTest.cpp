@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,10 @@ struct StageCase {
     // What follows the last enemy's EnemyDeathEvent ("" for nothing).
     const char* afterLast;
 };
+
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AIManagerStageRule : public AIManagerTest, public ::testing::WithParamInterface<StageCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -170,6 +172,10 @@ struct BadWaveCase {
     game::Wave wave;
     const char* logged;
 };
+
+void PrintTo(const BadWaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WaveSpawnerBadData : public WaveSpawnerManagerTest,
                            public ::testing::WithParamInterface<BadWaveCase> {};

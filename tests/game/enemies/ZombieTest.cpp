@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 #include "engine/anim/Animator.h"
@@ -155,6 +157,10 @@ struct DropCase {
     int goldExpected;
     int coinsExpected;
 };
+
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DropItemRule : public ZombieTest, public ::testing::WithParamInterface<DropCase> {};
 
