@@ -11,7 +11,13 @@
 #include "game/data/MoneyUI.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
+#include "game/enemies/AIManager.h"
+#include "game/enemies/AIStupidZombie.h"
+#include "game/enemies/DetectionModule.h"
+#include "game/enemies/DropItemModule.h"
+#include "game/enemies/LevelNavMeshBaker.h"
 #include "game/enemies/PoolManager.h"
+#include "game/enemies/WaveSpawnerManager.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/ui/BlackBorderBanner.h"
@@ -29,6 +35,8 @@
 #include "game/ui/UiQuitLevel.h"
 #include "game/ui/UiTop.h"
 #include "game/ui/UiWin.h"
+#include "game/ui/WaveProgressBar.h"
+#include "game/ui/WaveUISystem.h"
 
 namespace game {
 
@@ -39,6 +47,14 @@ void RegisterGameComponents() {
     registry.Register<Timer>("Timer");
     registry.Register<MoneyUI>("MoneyUI");
     registry.Register<PoolManager>("PoolManager");
+    registry.Register<AIManager>("AIManager");
+    registry.Register<DetectionModule>("DetectionModule");
+    registry.Register<DropItemModule>("DropItemModule");
+    registry.Register<AIStupidZombie>("AIStupidZombie");
+    registry.Register<LevelNavMeshBaker>("LevelNavMeshBaker");
+    registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
+    registry.Register<WaveProgressBar>("WaveProgressBar");
+    registry.Register<WaveUISystem>("WaveUISystem");
     registry.Register<GameManager>("GameManager");
     registry.Register<LevelController>("LevelController");
     registry.Register<LoadingStartManager>("LoadingStartManager");

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "game/enemies/WaveSpawnerManager.h"
+#include "support/GameFixture.h"
+#include "tests/game/enemies/WaveFixture.h"
+
+namespace {
+
+std::string Numbered(const char* pattern, int level) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, level);
+    return buf;
+}
+
+// The shipped arenas and wave data, loaded from assets/ as a level would load them.
+class LevelContentTest : public testing_support::GameFixture {
+protected:
+    engine::GameObject* Place(const std::string& path) {
+        scene = &eng->scenes().CreateScene("Content");
+        auto tmpl = engine::Assets().LoadTemplate(path);
+        return engine::Assets().Instantiate(*tmpl, *scene);
+    }
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(LevelContentTest, EveryArenaBakesAWalledFloorAroundItsObstaclesAndGrowsWithTheLevel) {
+    float previousArea = 0;
+    std::size_t previousObstacles = 0;
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE("arena " + std::to_string(level));
+        engine::GameObject* arena = Place(Numbered("templates/arenas/arena_%02d.json", level));
+        eng->Frame(testing_support::kFrameStep);  // the baker runs when the scene starts
+        const auto& nav = engine::NavMesh::Get();
+        ASSERT_TRUE(nav.IsBaked());
+
+        engine::BoxCollider* floor =
+            arena->transform().Find("Floor")->gameObject().GetComponent<engine::BoxCollider>();
+        const float half = floor->size.x / 2;
+        EXPECT_TRUE(nav.SamplePosition({0, 0, 0}, 0.5f).has_value()) << "the soldier's start is walkable";
+        EXPECT_FALSE(nav.SamplePosition({half + 4, 0, 0}, 2.0f).has_value()) << "nothing outside the walls";
+
+        std::size_t obstacles = 0;
+        for (engine::Transform* child : arena->transform().children()) {
+            if (child->gameObject().Name().rfind("Obstacle", 0) != 0)
+                continue;
+            ++obstacles;
+            auto inside = nav.SamplePosition(child->position() * glm::vec3(1, 0, 1), 0.4f);
+            EXPECT_FALSE(inside.has_value()) << child->gameObject().Name() << " is cut out of the floor";
+        }
+        const float area = floor->size.x * floor->size.z;
+        EXPECT_GT(area, previousArea);
+        EXPECT_GT(obstacles, previousObstacles);
+        previousArea = area;
+        previousObstacles = obstacles;
+        eng->scenes().DestroyImmediate(arena);
+    }
+}
+
+TEST_F(LevelContentTest, EveryLevelHasTwoToSixWavesOfRisingBudgetsAndAllKindsAppearByLevelSix) {
+    std::set<std::string> kindsSoFar;
+    int previousFirstBudget = 0;
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        engine::GameObject* root = Place(Numbered("templates/levels/level_%02d_waves.json", level));
+        auto* spawner = root->GetComponentInChildren<game::WaveSpawnerManager>();
+        ASSERT_NE(spawner, nullptr);
+        ASSERT_NE(root->GetComponentInChildren<game::AIManager>(), nullptr);
+        const auto& waves = spawner->waves;
+        EXPECT_GE(waves.size(), 2u);
+        EXPECT_LE(waves.size(), 6u);
+        int previous = 0;
+        for (const game::Wave& w : waves) {
+            EXPECT_GT(w.waveValue, previous) << "budgets rise within the level";
+            EXPECT_GT(w.waveRate, 0);
+            ASSERT_FALSE(w.enemies.empty());
+            for (const game::EnemyData& e : w.enemies) {
+                EXPECT_GT(e.cost, 0);
+                EXPECT_TRUE(e.enemyPrefab.Get()) << e.enemyPrefab.path;
+                kindsSoFar.insert(e.enemyPrefab.path);
+                if (level <= 2) {
+                    EXPECT_LE(e.cost, 2) << "the first levels only send the cheap kinds";
+                }
+            }
+            previous = w.waveValue;
+        }
+        EXPECT_GT(waves.front().waveValue, previousFirstBudget) << "levels get harder";
+        previousFirstBudget = waves.front().waveValue;
+        if (level == 6) {
+            EXPECT_EQ(kindsSoFar.size(), 6u);
+        }
+        eng->scenes().DestroyImmediate(root);
+    }
+}
+
+TEST_F(LevelContentTest, LevelOneContentSpawnsItsWavesOnTheArenaUntilTheWin) {
+    game::EventManager::Clear();
+    game::Events::ResetStatAllEvent();
+    engine::GameObject* arena = Place("templates/arenas/arena_01.json");
+    scene->CreateGameObject("Main Camera")
+        ->transform()
+        .SetPositionAndRotation({0, 18, -12}, glm::quat(glm::radians(glm::vec3(55, 0, 0))));
+    auto* pool = scene->CreateGameObject("Pool")->AddComponent<game::PoolManager>();
+    pool->pool = {{engine::TemplateRef("templates/zombies/stupid_zombie.json"), 10}};
+    engine::GameObject* waves = engine::Assets().Instantiate(
+        *engine::Assets().LoadTemplate("templates/levels/level_01_waves.json"), *scene);
+    auto* spawner = waves->GetComponentInChildren<game::WaveSpawnerManager>();
+    spawner->gameObject().AddComponent<wave_test::SpawnerTicker>()->spawner = spawner;
+    auto* ai = game::AIManager::Instance();
+    ASSERT_NE(ai, nullptr);
+    eng->Frame(testing_support::kFrameStep);
+    int wins = 0;
+    game::EventManager::AddListener<game::LevelWinEvent>(engine::ListenerKey::Of(&wins),
+                                                         [&](game::LevelWinEvent&) { ++wins; });
+    game::EventManager::Broadcast(game::Events::InitLevelEvent);
+    EXPECT_EQ(game::Events::InitLevelEvent.wavesCount, 2);
+    game::EventManager::Broadcast(game::Events::FirstTouchEvent);
+
+    const float half =
+        arena->transform().Find("Floor")->gameObject().GetComponent<engine::BoxCollider>()->size.x / 2;
+    for (int wave = 0; wave < 2; ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave));
+        ASSERT_TRUE(testing_support::RunUntil(
+            60 * 60, [] { return game::Events::NewStageStartEvent.allEnemiesSpawn; }));
+        EXPECT_EQ(ai->NumberOfEnemyRemaining, game::Events::StartSpawnEnemyEvent.enemiesTotal);
+        for (auto& zombie : std::vector<engine::Ref<engine::GameObject>>(ai->Enemy)) {
+            const glm::vec3 p = zombie->transform().position();
+            EXPECT_LT(std::abs(p.x), half);
+            EXPECT_LT(std::abs(p.z), half);
+            zombie->SetActive(false);
+        }
+    }
+    EXPECT_EQ(wins, 1);
+    game::EventManager::Clear();
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "game/enemies/CameraView.h"
+#include "tests/game/enemies/WaveFixture.h"
+
+namespace {
+
+using game::EventManager;
+using game::Events;
+using game::WaveSpawnerManager;
+using wave_test::kBrute;
+using wave_test::kWalker;
+using wave_test::MakeWave;
+
+class WaveSpawnerManagerTest : public wave_test::WaveFixture {
+protected:
+    // Counts a bus event class while the test runs.
+    template <class T>
+    int* Count() {
+        auto* n = new int(0);
+        m_counters.emplace_back(n);
+        EventManager::AddListener<T>(engine::ListenerKey::Of(n), [n](T&) { ++*n; });
+        return n;
+    }
+    std::vector<std::unique_ptr<int>> m_counters;
+};
+
+TEST_F(WaveSpawnerManagerTest, ABudgetOfTenAtCostThreeQueuesFourZombiesAndEndsAtMinusTwo) {
+    Build({MakeWave(10, {{kWalker, 3}})});
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(5, [&] { return spawner->waves[0].hasSpawn; }));
+
+    EXPECT_EQ(spawner->waves[0].waveValue, -2);
+    EXPECT_EQ(Events::StartSpawnEnemyEvent.enemiesTotal, 4);
+    EXPECT_EQ(Events::InitLevelEvent.wavesCount, 1);
+    ASSERT_TRUE(
+        testing_support::RunUntil(60 * 10, [] { return Events::NewStageStartEvent.allEnemiesSpawn; }));
+    EXPECT_EQ(ai->NumberOfEnemyRemaining, 4);
+}
+
+TEST_F(WaveSpawnerManagerTest, TheCheapZombieIsPickedAboutThreeTimesInFour) {
+    Build({MakeWave(1, {{kWalker, 1}, {kBrute, 3}}, 1, 100)});
+    FirstTouch();
+    eng->random().Seed(20261222);
+    int cheap = 0;
+    constexpr int kPicks = 8000;
+    for (int i = 0; i < kPicks; ++i) {
+        const game::EnemyData* e = spawner->SelectRandomEnemy();
+        ASSERT_NE(e, nullptr);
+        cheap += e->enemyPrefab.path == kWalker ? 1 : 0;
+    }
+    EXPECT_NEAR(static_cast<double>(cheap) / kPicks, 0.75, 0.02);
+}
+
+TEST_F(WaveSpawnerManagerTest, SpawnPointsLieOnTheNavigationMeshOutsideTheCameraView) {
+    Build({MakeWave(1, {{kWalker, 1}})});
+    const auto& nav = engine::NavMesh::Get();
+    game::CameraLens lens;
+    int rawInView = 0;
+    for (int i = 0; i < 300; ++i) {
+        auto raw = spawner->GetRandomPointOnNavMesh();
+        ASSERT_TRUE(raw.has_value());
+        rawInView += game::IsInView(lens, camera->position(), camera->rotation(), *raw) ? 1 : 0;
+
+        auto p = spawner->GetRandomOnMap();
+        ASSERT_TRUE(p.has_value());
+        auto onMesh = nav.SamplePosition(*p, 0.5f);
+        ASSERT_TRUE(onMesh.has_value());
+        EXPECT_LT(glm::distance(*onMesh, *p), 0.3f);
+        EXPECT_FALSE(game::IsInView(lens, camera->position(), camera->rotation(), *p)) << "point " << i;
+    }
+    EXPECT_GT(rawInView, 10) << "the camera sees part of the floor, so the retries had work to do";
+
+    // A spawned zombie stands there, raised by its template's own height.
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(10, [&] { return ai->NumberOfEnemyRemaining == 1; }));
+    const glm::vec3 at = ai->Enemy[0]->transform().position();
+    auto ground = nav.SamplePosition(at - glm::vec3(0, 1, 0), 0.5f);
+    ASSERT_TRUE(ground.has_value());
+    EXPECT_NEAR(at.y - ground->y, 1.0f, 0.3f);
+    EXPECT_FALSE(game::IsInView(lens, camera->position(), camera->rotation(), at));
+}
+
+TEST_F(WaveSpawnerManagerTest, ViewportMapsTheCentreOfViewToTheMiddleAndPointsBehindToNegativeDepth) {
+    game::CameraLens lens;
+    const glm::quat straight{1, 0, 0, 0};
+    const glm::vec3 centre = game::WorldToViewportPoint(lens, {0, 0, 0}, straight, {0, 0, 10});
+    EXPECT_NEAR(centre.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(centre.z, 10.0f, 1e-5f);
+    // The top edge of a 60 degree view, 10 m out, is tan(30) * 10 m up.
+    const glm::vec3 top =
+        game::WorldToViewportPoint(lens, {0, 0, 0}, straight, {0, std::tan(glm::radians(30.0f)) * 10, 10});
+    EXPECT_NEAR(top.y, 1.0f, 1e-4f);
+    EXPECT_TRUE(game::IsInView(lens, {0, 0, 0}, straight, {0, 0, 10}));
+    EXPECT_FALSE(game::IsInView(lens, {0, 0, 0}, straight, {0, 0, -10}));
+    EXPECT_FALSE(game::IsInView(lens, {0, 0, 0}, straight, {10, 0, 10}))
+        << "beyond the narrow portrait width";
+}
+
+TEST_F(WaveSpawnerManagerTest, ARateOfHalfAPerSecondSpacesSpawnsThreeSecondsApart) {
+    Build({MakeWave(3, {{kWalker, 1}}, 0.5f)});
+    std::vector<double> times;
+    EventManager::AddListener<game::EnemySpawnEvent>(
+        engine::ListenerKey::Of(&times),
+        [&](game::EnemySpawnEvent&) { times.push_back(eng->time().time()); });
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(60 * 12, [&] { return times.size() == 3; }));
+    EXPECT_NEAR(times[1] - times[0], 3.0, 2.0 / 60);
+    EXPECT_NEAR(times[2] - times[1], 3.0, 2.0 / 60);
+}
+
+TEST_F(WaveSpawnerManagerTest, SpawningWaitsWhileSeventyEnemiesAreAliveAndDropsNothing) {
+    Build({MakeWave(3, {{kWalker, 1}})});
+    std::vector<engine::GameObject*> others;
+    for (int i = 0; i < 69; ++i) {
+        others.push_back(scene->CreateGameObject("Other"));
+        ai->RegisterEnemy(others.back());
+    }
+    FirstTouch();
+    testing_support::RunFrames(60 * 5);
+    EXPECT_EQ(ai->NumberOfEnemyRemaining, 70);
+    EXPECT_EQ(Events::EnemySpawnEvent.enemiesSpawned, 1) << "one of the wave made it in before the cap";
+    EXPECT_FALSE(Events::NewStageStartEvent.allEnemiesSpawn);
+
+    ai->UnRegisterEnemy(others[0]);
+    ASSERT_TRUE(testing_support::RunUntil(3, [] { return Events::EnemySpawnEvent.enemiesSpawned == 2; }));
+    EXPECT_EQ(ai->NumberOfEnemyRemaining, 70);
+    ai->UnRegisterEnemy(others[1]);
+    ASSERT_TRUE(testing_support::RunUntil(60 * 3, [] { return Events::NewStageStartEvent.allEnemiesSpawn; }));
+    EXPECT_EQ(Events::EnemySpawnEvent.enemiesSpawned, 3);
+}
+
+TEST_F(WaveSpawnerManagerTest, ClearingEveryWaveStartsTheNextAndTheLastOneWinsTheLevel) {
+    Build({MakeWave(2, {{kWalker, 1}}), MakeWave(3, {{kBrute, 1}}, 100, 2)});
+    int* wins = Count<game::LevelWinEvent>();
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(60 * 5, [] { return Events::NewStageStartEvent.allEnemiesSpawn; }));
+    EXPECT_EQ(Events::NewStageStartEvent.currStage, 0);
+    KillAll();
+    EXPECT_EQ(spawner->currWave, 1);
+    EXPECT_EQ(Events::NewStageStartEvent.currStage, 1);
+    EXPECT_FALSE(Events::NewStageStartEvent.allEnemiesSpawn);
+    EXPECT_EQ(*wins, 0);
+
+    testing_support::RunFrames(60);
+    EXPECT_FALSE(spawner->waves[1].hasSpawn) << "the second wave waits its 2 s";
+    ASSERT_TRUE(testing_support::RunUntil(60 * 8, [] { return Events::NewStageStartEvent.allEnemiesSpawn; }));
+    EXPECT_EQ(ai->NumberOfEnemyRemaining, 3);
+    KillAll();
+    EXPECT_EQ(*wins, 1);
+}
+
+TEST_F(WaveSpawnerManagerTest, AWaveKilledBeforeItsLastGapEndsStillAdvances) {
+    Build({MakeWave(1, {{kWalker, 1}}, 1)});
+    int* wins = Count<game::LevelWinEvent>();
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(5, [&] { return ai->NumberOfEnemyRemaining == 1; }));
+    KillAll();
+    EXPECT_EQ(*wins, 0) << "the wave is still spawning";
+    ASSERT_TRUE(testing_support::RunUntil(60 * 3, [&] { return *wins == 1; }))
+        << "the level is won once the spawner has finished the wave";
+}
+
+struct BadWaveCase {
+    const char* name;
+    game::Wave wave;
+    const char* logged;
+};
+
+void PrintTo(const BadWaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WaveSpawnerBadData : public WaveSpawnerManagerTest,
+                           public ::testing::WithParamInterface<BadWaveCase> {};
+
+TEST_P(WaveSpawnerBadData, AWaveThatCouldNeverEndIsNamedInTheLogAndSkipped) {
+    engine::LogCapture capture;
+    Build({GetParam().wave, MakeWave(1, {{kWalker, 1}})});
+    EXPECT_TRUE(capture.ContainsSubstring(GetParam().logged)) << "named when the level starts";
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(10, [&] { return spawner->currWave == 1; }));
+    EXPECT_TRUE(capture.ContainsSubstring("wave 0 skipped"));
+    ASSERT_TRUE(testing_support::RunUntil(10, [&] { return ai->NumberOfEnemyRemaining == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaveSpawnerBadData,
+    ::testing::Values(BadWaveCase{"ZeroBudget", MakeWave(0, {{kWalker, 1}}), "waveValue is not positive"},
+                      BadWaveCase{"NoEnemies", MakeWave(5, {}),
+                                  "no enemy with a template and a positive cost"},
+                      BadWaveCase{"OnlyFreeEnemies", MakeWave(5, {{kWalker, 0}}), "with cost 0"},
+                      BadWaveCase{"NegativeCost", MakeWave(5, {{kWalker, -1}}), "with cost -1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WaveSpawnerManagerTest, ALevelWithoutNavigationMeshLogsItAndPlacesNoZombie) {
+    engine::LogCapture capture;
+    Build({MakeWave(2, {{kWalker, 1}})}, false);
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(60 * 5, [] { return Events::NewStageStartEvent.allEnemiesSpawn; }));
+    EXPECT_TRUE(capture.ContainsSubstring("has no navigation mesh"));
+    EXPECT_EQ(ai->NumberOfEnemyRemaining, 0);
+}
+
+TEST_F(WaveSpawnerManagerTest, AStageAnnouncedDuringTheLastWaveChangesNothing) {
+    Build({MakeWave(1, {{kWalker, 1}})});
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(5, [&] { return spawner->waves[0].hasSpawn; }));
+    Events::NewStageStartEvent.currStage = 0;
+    EventManager::Broadcast(Events::NewStageStartEvent);
+    EXPECT_EQ(spawner->currWave, 0);
+    EXPECT_EQ(Events::NewStageStartEvent.currStage, 0);
+}
+
+}  // namespace
