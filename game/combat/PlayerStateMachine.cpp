@@ -132,6 +132,8 @@ void PlayerStateMachine::Update() {
 // ----- stepping -----
 
 void PlayerStateMachine::OnUpdate() {
+    if (!joystick)  // the interface may load after the soldier woke
+        joystick = engine::Scenes().FindObjectOfType<engine::VirtualJoystick>(true);
     m_inputX = joystick ? joystick->Horizontal() : 0.0f;
     m_inputZ = joystick ? joystick->Vertical() : 0.0f;
     if (auto state = _currentState)
@@ -236,8 +238,9 @@ void PlayerStateMachine::PayMoneyToUpgrade() {
         return;
     PoolManager* pool = PoolManager::instance();
     engine::GameObject* coin =
-        pool ? pool->ReuseObject(currency->_goldPrefab, transform().position(), glm::quat(1, 0, 0, 0))
-             : nullptr;
+        pool && currency->_goldPrefab
+            ? pool->ReuseObject(currency->_goldPrefab, transform().position(), glm::quat(1, 0, 0, 0))
+            : nullptr;
     if (coin != nullptr)
         coin->SetActive(true);
     currency->MoneyPaidToUpgrade(currency->_goldPaidPerTime, coin,

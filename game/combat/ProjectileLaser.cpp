@@ -12,6 +12,9 @@ void ProjectileLaser::OnEnable() {
 }
 
 void ProjectileLaser::Start() {
+    // The beam shows only while firing.
+    if (Laser)
+        Laser->SetEnabled(false);
     for (auto& effect : Effects) {
         if (effect) {
             effect->Clear();
