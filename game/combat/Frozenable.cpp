@@ -15,6 +15,9 @@ void Frozenable::OnDisable() {
     if (OnFrozen)
         OnFrozen->Stop();
     StopAllRoutines();
+    // A pooled zombie put away while frozen must come back able to animate.
+    if (IsFrozenig && m_animator)
+        m_animator->SetEnabled(m_savedAnimatorEnabled);
     IsFrozenig = false;
 }
 
@@ -28,14 +31,14 @@ void Frozenable::InflictStartFrozening(float damage, float frozenTime, engine::G
 
 engine::Routine Frozenable::Freeze(float frozenTime) {
     IsFrozenig = true;
-    glm::vec3 velocity(0.0f);
+    m_savedVelocity = glm::vec3(0.0f);
     if (m_rigidbody) {
-        velocity = m_rigidbody->velocity();
+        m_savedVelocity = m_rigidbody->velocity();
         m_rigidbody->SetVelocity(glm::vec3(0.0f));
     }
-    bool animatorEnabled = false;
+    m_savedAnimatorEnabled = true;
     if (m_animator) {
-        animatorEnabled = m_animator->enabled();
+        m_savedAnimatorEnabled = m_animator->enabled();
         m_animator->SetEnabled(false);
     }
     if (OnFrozen) {
@@ -46,9 +49,9 @@ engine::Routine Frozenable::Freeze(float frozenTime) {
     if (OnFrozen)
         OnFrozen->Stop();
     if (m_rigidbody)
-        m_rigidbody->SetVelocity(velocity);
+        m_rigidbody->SetVelocity(m_savedVelocity);
     if (m_animator)
-        m_animator->SetEnabled(animatorEnabled);
+        m_animator->SetEnabled(m_savedAnimatorEnabled);
     IsFrozenig = false;
 }
 

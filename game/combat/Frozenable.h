@@ -39,6 +39,9 @@ private:
     engine::Ref<Health> m_health;
     engine::Ref<engine::Rigidbody> m_rigidbody;
     engine::Ref<engine::Animator> m_animator;
+    // What the running freeze took away, given back when it ends or the object is put away.
+    glm::vec3 m_savedVelocity{0.0f};
+    bool m_savedAnimatorEnabled = true;
 };
 
 }  // namespace game

@@ -71,6 +71,9 @@ void MultipleMuzzlesGun::Start() {
 void MultipleMuzzlesGun::Attack(engine::Transform* target) {
     if (!(Now() > m_LastTimeShot + delayBetweenShots))
         return;
+    // Handles of salvos already fired are dropped, so a long burst keeps the list short.
+    auto& routines = engine::Engine::Current().routines();
+    std::erase_if(m_pending, [&](engine::RoutineHandle h) { return !routines.IsRunning(h); });
     for (std::size_t k = 0; k < weaponMuzzles.size(); ++k) {
         engine::RoutineHandle handle =
             StartRoutine(FireMuzzle(k, timeDelayCountinuous * static_cast<float>(k), target));

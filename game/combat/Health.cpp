@@ -17,6 +17,14 @@ void Health::OnEnable() {
     Init();
 }
 
+void Health::OnDisable() {
+    if (!Invincible)
+        return;
+    Invincible = false;
+    if (InvincibleFX)
+        InvincibleFX->SetActive(false);
+}
+
 void Health::Init() {
     currentHealth = maxHealth;
     m_IsDead = false;

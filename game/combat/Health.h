@@ -56,6 +56,8 @@ public:
     engine::Signal<> OnDie;
 
     void OnEnable() override;
+    // Deactivation ends the invincibility routine, so it ends the invincibility with it.
+    void OnDisable() override;
     void Init();
 
     void TakeDamage(float damage, engine::GameObject* damageSource);

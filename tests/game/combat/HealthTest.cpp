@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "CombatTestWorld.h"
+#include "engine/anim/Animator.h"
 #include "game/combat/Burnable.h"
 #include "game/combat/Conductable.h"
 #include "game/combat/DamageArea.h"
@@ -198,6 +199,42 @@ TEST_F(HealthTest, AreaDamageGrowsWithDistanceAndHitsEachHealthOnce) {
                               nullptr);
     EXPECT_FLOAT_EQ(centre.health->CurrentHealth(), 100) << "nothing at the centre";
     EXPECT_FLOAT_EQ(mid.health->CurrentHealth(), 80) << "half way, half the damage, once";
+}
+
+}  // namespace
+
+namespace {
+
+using combat_test::CombatWorld;
+
+class PooledStateTest : public CombatWorld {};
+
+TEST_F(PooledStateTest, AZombiePutAwayWhileFrozenComesBackAnimating) {
+    auto t = MakeTarget("Zombie", {0, 0, 0}, 100);
+    auto* animator = t.object->AddComponent<engine::Animator>();
+    auto* frozen = t.object->AddComponent<game::Frozenable>();
+    frozen->InflictStartFrozening(0, 5.0f, nullptr);
+    ASSERT_FALSE(animator->enabled());
+    t.object->SetActive(false);
+    t.object->SetActive(true);
+    EXPECT_TRUE(animator->enabled());
+    EXPECT_FALSE(frozen->IsFrozenig);
+}
+
+TEST_F(PooledStateTest, DeactivationEndsInvincibility) {
+    auto t = MakeTarget("Soldier", {0, 0, 0}, 100);
+    auto* fx = Make("Shield");
+    fx->SetActive(false);
+    t.health->InvincibleFX.Set(fx);
+    t.health->StartRoutine(t.health->IEInvincibleTime(10));
+    ASSERT_TRUE(t.health->Invincible);
+    ASSERT_TRUE(fx->activeSelf());
+    t.object->SetActive(false);
+    t.object->SetActive(true);
+    EXPECT_FALSE(t.health->Invincible);
+    EXPECT_FALSE(fx->activeSelf());
+    t.health->TakeDamage(10, nullptr);
+    EXPECT_FLOAT_EQ(t.health->CurrentHealth(), 90);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "CombatTestWorld.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/Burnable.h"
 #include "game/combat/DamageArea.h"
 #include "game/combat/Guns.h"
+#include "game/combat/ProjectileFlame.h"
 #include "game/combat/ProjectileLaser.h"
 #include "game/combat/Projectiles.h"
 #include "game/enemies/PoolManager.h"
@@ -195,6 +197,64 @@ TEST_F(WeaponTest, TheLaserDamagesOncePerCoolDown) {
     EXPECT_TRUE(laser->Laser->enabled());
     gun->StopAttack();
     EXPECT_FALSE(laser->Laser->enabled());
+}
+
+// A flamethrower at the origin whose flame volume reaches 4 m along +X.
+struct Flamethrower {
+    game::FlamethrowerGun* gun;
+    game::ProjectileFlame* flame;
+};
+
+class FlameTest : public WeaponTest {
+protected:
+    Flamethrower MakeFlamethrower() {
+        auto* gun = MakeGun<game::FlamethrowerGun>({0, 0, 0}, 10);
+        auto* volume = Make("Flame", {0, 0, 0});
+        volume->transform().SetParent(&gun->transform(), false);
+        volume->SetLayer(engine::Layers::NameToLayer("Projectile"));
+        auto* box = volume->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1, 1, 4};
+        box->center = {0, 0, 2};
+        auto* flame = volume->AddComponent<game::ProjectileFlame>();
+        flame->BurnDuration = 1.5f;
+        volume->SetActive(false);
+        gun->projectileBase.Set(flame);
+        return {gun, flame};
+    }
+};
+
+TEST_F(FlameTest, ATargetLeavingTheFlameBurnsOnForTheBurnDuration) {
+    auto zombie = MakeTarget("Zombie", {2, 0, 0}, 1000);
+    auto* burnable = zombie.object->AddComponent<game::Burnable>();
+    auto f = MakeFlamethrower();
+    eng->RunFrames(1);
+    f.gun->Attack(nullptr);
+    eng->RunFrames(3);
+    ASSERT_TRUE(burnable->isBurning);
+    EXPECT_FLOAT_EQ(zombie.health->CurrentHealth(), 990) << "burning at the gun's damage per second";
+    zombie.object->transform().SetPosition({0, 0, 20});  // walks out of the flame
+    eng->RunFrames(60);
+    EXPECT_TRUE(burnable->isBurning) << "still burning a second later";
+    eng->RunFrames(40);
+    EXPECT_FALSE(burnable->isBurning) << "out 1.5 s after leaving";
+}
+
+TEST_F(FlameTest, HidingTheFlameFirstLeavesTheTargetBurning) {
+    auto zombie = MakeTarget("Zombie", {2, 0, 0}, 1000);
+    auto* burnable = zombie.object->AddComponent<game::Burnable>();
+    auto f = MakeFlamethrower();
+    eng->RunFrames(1);
+    f.gun->Attack(nullptr);
+    eng->RunFrames(3);
+    zombie.object->transform().SetPosition({0, 0, 20});
+    eng->RunFrames(3);
+    f.gun->StopAttack();
+    EXPECT_FALSE(f.flame->gameObject().activeSelf());
+    eng->RunFrames(180);
+    EXPECT_TRUE(burnable->isBurning) << "the pending stop went with the flame";
+    zombie.object->SetActive(false);
+    EXPECT_FALSE(burnable->isBurning) << "until the target is put away";
 }
 
 }  // namespace
