@@ -4,6 +4,7 @@
 #include "engine/anim/LineRenderer.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/Burnable.h"
+#include "game/combat/Conductable.h"
 #include "game/combat/DamageArea.h"
 #include "game/combat/Guns.h"
 #include "game/combat/ProjectileFlame.h"
@@ -20,6 +21,12 @@ constexpr const char* kShell = R"({ "name": "Shell", "layer": "Projectile", "com
     { "type": "SphereCollider", "config": { "radius": 0.1, "isTrigger": true, "continuous": true } },
     { "type": "DamageArea", "config": { "AreaOfEffectDistance": 4 } },
     { "type": "ProjectileStandard", "config": { "HittableLayers": ["Enemy", "Default"], "damageLayer": ["Enemy"] } } ] })";
+constexpr const char* kRocket = R"({ "name": "Rocket", "layer": "Projectile", "components": [
+    { "type": "SphereCollider", "config": { "radius": 0.2, "isTrigger": true, "continuous": true } },
+    { "type": "ProjectileRocket", "config": { "HittableLayers": ["Enemy"] } } ] })";
+constexpr const char* kBeam = R"({ "name": "Beam", "layer": "Projectile", "components": [
+    { "type": "SphereCollider", "config": { "radius": 2.5, "isTrigger": true } },
+    { "type": "ProjectileConductiveBeam", "config": { "MaxLifeTime": 3 } } ] })";
 constexpr const char* kPlasma = R"({ "name": "Plasma", "layer": "Projectile", "components": [
     { "type": "SphereCollider", "config": { "radius": 0.1, "isTrigger": true, "continuous": true } },
     { "type": "ProjectilePlasma", "config": { "HittableLayers": ["Enemy"] } } ] })";
@@ -31,8 +38,11 @@ protected:
         Write("templates/bullet.json", kBullet);
         Write("templates/shell.json", kShell);
         Write("templates/plasma.json", kPlasma);
+        Write("templates/rocket.json", kRocket);
+        Write("templates/beam.json", kBeam);
         pool = Make("Pool")->AddComponent<game::PoolManager>();
-        for (const char* path : {"templates/bullet.json", "templates/shell.json", "templates/plasma.json"})
+        for (const char* path : {"templates/bullet.json", "templates/shell.json", "templates/plasma.json",
+                                 "templates/rocket.json", "templates/beam.json"})
             pool->CreatePool(engine::TemplateRef(path), 12);
         owner = Make("Owner");
     }
@@ -197,6 +207,41 @@ TEST_F(WeaponTest, TheLaserDamagesOncePerCoolDown) {
     EXPECT_TRUE(laser->Laser->enabled());
     gun->StopAttack();
     EXPECT_FALSE(laser->Laser->enabled());
+}
+
+TEST_F(WeaponTest, ARocketArcsOntoItsTarget) {
+    auto zombie = MakeTarget("Zombie", {10, 0, 0}, 100);
+    auto* gun = MakeGun<game::NormalGun>({0, 0, 0}, 25);
+    gun->bulletPrefab = engine::TemplateRef("templates/rocket.json");
+    gun->bulletSpeed = 9.81f;  // the arc's gravity
+    eng->RunFrames(1);
+    gun->Attack(&zombie.object->transform());
+    ASSERT_EQ(Active("templates/rocket.json").size(), 1u);
+    engine::GameObject* rocket = Active("templates/rocket.json")[0];
+    float highest = 0;
+    testing_support::RunUntil(*eng, 240, [&] {
+        highest = std::max(highest, rocket->transform().position().y);
+        return !rocket->activeSelf();
+    });
+    EXPECT_FALSE(rocket->activeSelf());
+    EXPECT_GT(highest, 0.3f) << "climbs on its arc before it lands";
+    EXPECT_FLOAT_EQ(zombie.health->CurrentHealth(), 75);
+}
+
+TEST_F(WeaponTest, AConductiveBeamStartsAChainOfFive) {
+    auto first = MakeTarget("First", {6, 0, 0}, 100);
+    auto second = MakeTarget("Second", {9, 0, 0}, 100);
+    first.object->AddComponent<game::Conductable>();
+    second.object->AddComponent<game::Conductable>();
+    auto* gun = MakeGun<game::NormalGun>({0, 0, 0}, 10);
+    gun->bulletPrefab = engine::TemplateRef("templates/beam.json");
+    gun->bulletSpeed = 3;
+    eng->RunFrames(1);
+    gun->Attack(&first.object->transform());
+    testing_support::RunUntil(*eng, 180, [&] { return first.health->CurrentHealth() < 100; });
+    EXPECT_FLOAT_EQ(first.health->CurrentHealth(), 70);
+    EXPECT_FLOAT_EQ(second.health->CurrentHealth(), 80);
+    EXPECT_TRUE(Active("templates/beam.json").empty());
 }
 
 // A flamethrower at the origin whose flame volume reaches 4 m along +X.
