@@ -2,10 +2,15 @@
 
 #include "CombatTestWorld.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/combat/Burnable.h"
 #include "game/combat/Conductable.h"
 #include "game/combat/DamageArea.h"
 #include "game/combat/Frozenable.h"
+#include "game/combat/WorldspaceHealthBar.h"
+#include "game/enemies/PoolManager.h"
 
 namespace {
 
@@ -235,6 +240,81 @@ TEST_F(PooledStateTest, DeactivationEndsInvincibility) {
     EXPECT_FALSE(fx->activeSelf());
     t.health->TakeDamage(10, nullptr);
     EXPECT_FLOAT_EQ(t.health->CurrentHealth(), 90);
+}
+
+}  // namespace
+
+namespace {
+
+class PopUpAndBarTest : public combat_test::CombatWorld {
+protected:
+    void SetUp() override {
+        CombatWorld::SetUp();
+        std::filesystem::create_directories(dir.path() / "templates");
+        std::ofstream(dir.path() / "templates/popup.json")
+            << R"({ "name": "Popup", "children": [ { "name": "Label", "components": [ { "type": "Text" } ] } ] })";
+        pool = Make("Pool")->AddComponent<game::PoolManager>();
+        pool->CreatePool(engine::TemplateRef("templates/popup.json"), 4);
+    }
+    std::string LastText() {
+        for (auto* copy : pool->Copies(*engine::Assets().LoadTemplate("templates/popup.json"))) {
+            if (copy->activeSelf())
+                last = copy->transform().GetChild(0)->gameObject().GetComponent<engine::Text>()->text;
+        }
+        return last;
+    }
+    int ActivePopups() {
+        int n = 0;
+        for (auto* copy : pool->Copies(*engine::Assets().LoadTemplate("templates/popup.json")))
+            n += copy->activeSelf() ? 1 : 0;
+        return n;
+    }
+    game::PoolManager* pool = nullptr;
+    std::string last;
+};
+
+TEST_F(PopUpAndBarTest, DamageNumbersShowTheReducedDamageRoundedHalfToEven) {
+    auto t = MakeTarget("Zombie", {0, 0, 0}, 100);
+    t.health->canPopUp = true;
+    t.health->DamagePopupPrefab = engine::TemplateRef("templates/popup.json");
+    t.health->popUpTime = 0.5f;
+    t.health->TakeDamage(2.5f, nullptr);
+    EXPECT_EQ(LastText(), "2");
+    t.health->TakeDamage(90, nullptr);  // more than is left: the number shows it all
+    EXPECT_EQ(LastText(), "90");
+    t.health->Init();
+    t.health->bonusDefense = 1500;
+    t.health->TakeDamage(50, nullptr);
+    EXPECT_EQ(LastText(), "-25");
+    eng->RunFrames(40);
+    EXPECT_EQ(ActivePopups(), 0) << "hidden after popUpTime";
+    t.health->Invincible = true;
+    t.health->TakeDamage(50, nullptr);
+    EXPECT_EQ(ActivePopups(), 0) << "no number while invincible";
+}
+
+TEST_F(PopUpAndBarTest, TheHealthBarEasesTowardTheRatioAndHidesWhenFull) {
+    auto t = MakeTarget("Zombie", {0, 0, 0}, 100);
+    auto* barRoot = Make("Bar");
+    auto* pivot = Make("Pivot");
+    pivot->transform().SetParent(&barRoot->transform());
+    auto* image = pivot->AddComponent<engine::Image>();
+    auto* bar = barRoot->AddComponent<game::WorldspaceHealthBar>();
+    bar->health.Set(t.health);
+    bar->HealthBarImage.Set(image);
+    bar->HealthBarPivot.Set(&pivot->transform());
+    bar->healthBarParent.Set(barRoot);
+    eng->RunFrames(2);
+    EXPECT_FALSE(pivot->activeSelf()) << "full bars are hidden";
+    t.health->TakeDamage(50, nullptr);
+    eng->RunFrames(1);
+    EXPECT_TRUE(pivot->activeSelf());
+    EXPECT_GT(image->fillAmount, 0.5f) << "eases, does not jump";
+    EXPECT_LT(image->fillAmount, 1.0f);
+    eng->RunFrames(120);
+    EXPECT_NEAR(image->fillAmount, 0.5f, 0.01f);
+    bar->ActiveHealthBar(false);
+    EXPECT_FALSE(barRoot->activeSelf());
 }
 
 }  // namespace

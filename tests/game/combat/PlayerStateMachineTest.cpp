@@ -1,6 +1,7 @@
 #include "SoldierWorld.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
+#include "game/combat/DangerArea.h"
 #include "game/combat/PlayerStates.h"
 #include "game/combat/WeaponManager.h"
 #include "game/data/CurrencyManager.h"
@@ -120,6 +121,29 @@ TEST_F(PlayerStateMachineTest, ReviveReturnsToDefendWithInvincibility) {
     EXPECT_TRUE(soldier->m_VisionCollide->enabled());
     soldier->m_health->TakeDamage(50, nullptr);
     EXPECT_FLOAT_EQ(soldier->m_health->CurrentHealth(), 200) << "invincible for a while";
+}
+
+}  // namespace
+
+namespace {
+
+class DangerAreaTest : public combat_test::SoldierWorld {};
+
+TEST_F(DangerAreaTest, AHazardTakesAShareOfTheCurrentHealthEveryHalfSecond) {
+    soldier->m_health->bonusDefense = 500;  // halves every tick
+    auto* hazard = eng->scenes().CreateGameObject("Acid");
+    hazard->transform().SetPosition({0, 1, 0});
+    auto* box = hazard->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {3, 3, 3};
+    hazard->AddComponent<game::DangerArea>();
+    Step(3);
+    EXPECT_FLOAT_EQ(soldier->m_health->CurrentHealth(), 100) << "all current health before defence";
+    Step(31);
+    EXPECT_FLOAT_EQ(soldier->m_health->CurrentHealth(), 50);
+    hazard->transform().SetPosition({0, 1, 30});  // the soldier is out
+    Step(90);
+    EXPECT_FLOAT_EQ(soldier->m_health->CurrentHealth(), 50);
 }
 
 }  // namespace
