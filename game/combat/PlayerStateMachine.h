@@ -37,6 +37,11 @@ struct PlayerStateMachineConfig {
     engine::SceneRef<PlayerBodyCollisionHandler> m_bodyCollision;
     engine::SceneRef<PlayerVisionCollideHandler> m_VisionCollide;
     engine::SceneRef<engine::Animator> animator;
+    // Read by others through Instance: the bunker's turret-building manager, the overlay's
+    // pop-up anchor and the skill controller (their owners fill them in the scene).
+    engine::SceneRef<engine::GameObject> m_BuildManager;
+    engine::SceneRef<engine::Transform> m_UI;
+    engine::SceneRef<engine::GameObject> m_PlayerSkillController;
     engine::SceneRef<engine::GameObject> gunKeeper;  // holds the guns; shown only in Attack
     engine::SceneRef<WorldspaceHealthBar> m_HealthBar;
     engine::SceneRef<Health> m_health;
@@ -52,7 +57,8 @@ struct PlayerStateMachineConfig {
     float defaultHealth = 200;
     float defaultDefense = 0;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(PlayerStateMachineConfig, m_CurrencyManager, m_bodyCollision,
-                                                m_VisionCollide, animator, gunKeeper, m_HealthBar, m_health,
+                                                m_VisionCollide, animator, m_BuildManager, m_UI,
+                                                m_PlayerSkillController, gunKeeper, m_HealthBar, m_health,
                                                 m_UpgradeStatVFXs, cameraTransform, rotateSpeed, speedStat,
                                                 reloadPaid, defaultAttack, defaultHealth, defaultDefense)
 };

@@ -14,6 +14,9 @@ using SubState = PlayerStateMachine::SubState;
 
 // ----- base -----
 
+PlayerBaseState::PlayerBaseState(PlayerStateMachine& ctx, PlayerStateFactory& factory, bool isRootState)
+    : _isRootState(isRootState), _ctx(&ctx), _factory(factory) {}
+
 void PlayerBaseState::UpdateStates() {
     auto self = shared_from_this();  // a switch inside UpdateState may drop this state
     UpdateState();
@@ -25,7 +28,7 @@ void PlayerBaseState::SwitchState(std::shared_ptr<PlayerBaseState> newState) {
     ExitState();
     newState->EnterState();
     if (_isRootState) {
-        _ctx._currentState = std::move(newState);
+        CTX()._currentState = std::move(newState);
     } else if (_currentSuperState != nullptr) {
         _currentSuperState->SetSubState(std::move(newState));
     }
@@ -45,26 +48,26 @@ PlayerAttackState::PlayerAttackState(PlayerStateMachine& ctx, PlayerStateFactory
 }
 
 void PlayerAttackState::EnterState() {
-    if (_ctx.gunKeeper)
-        _ctx.gunKeeper->SetActive(true);
-    if (_ctx.animator)
-        _ctx.animator->SetBool("isAttackMode", true);
+    if (CTX().gunKeeper)
+        CTX().gunKeeper->SetActive(true);
+    if (CTX().animator)
+        CTX().animator->SetBool("isAttackMode", true);
 }
 
 void PlayerAttackState::CheckSwitchStates() {
-    if (_ctx.supState == SupState::Die) {
+    if (CTX().supState == SupState::Die) {
         ExitState();
         SwitchState(_factory.Die());
-    } else if (_ctx.supState == SupState::Defend) {
+    } else if (CTX().supState == SupState::Defend) {
         ExitState();
         SwitchState(_factory.Defend());
     }
 }
 
 void PlayerAttackState::InitializeSubState() {
-    if (_ctx.subState == SubState::Walk)
+    if (CTX().subState == SubState::Walk)
         SetSubState(_factory.Walk());
-    else if (_ctx.subState == SubState::Shoot)
+    else if (CTX().subState == SubState::Shoot)
         SetSubState(_factory.Shoot());
 }
 
@@ -76,61 +79,61 @@ PlayerDefendState::PlayerDefendState(PlayerStateMachine& ctx, PlayerStateFactory
 }
 
 void PlayerDefendState::EnterState() {
-    if (_ctx.gunKeeper)
-        _ctx.gunKeeper->SetActive(false);
-    if (_ctx.animator)
-        _ctx.animator->SetBool("isAttackMode", false);
+    if (CTX().gunKeeper)
+        CTX().gunKeeper->SetActive(false);
+    if (CTX().animator)
+        CTX().animator->SetBool("isAttackMode", false);
 }
 
 void PlayerDefendState::CheckSwitchStates() {
-    if (_ctx.supState == SupState::Die) {
+    if (CTX().supState == SupState::Die) {
         ExitState();
         SwitchState(_factory.Die());
-    } else if (_ctx.supState == SupState::Attack) {
+    } else if (CTX().supState == SupState::Attack) {
         ExitState();
         SwitchState(_factory.Attack());
     }
 }
 
 void PlayerDefendState::InitializeSubState() {
-    if (_ctx.subState == SubState::Walk)
+    if (CTX().subState == SubState::Walk)
         SetSubState(_factory.Walk());
-    else if (_ctx.subState == SubState::Build)
+    else if (CTX().subState == SubState::Build)
         SetSubState(_factory.Build());
 }
 
 // ----- Die -----
 
 void PlayerDieState::EnterState() {
-    if (_ctx.m_bodyCollision)
-        _ctx.m_bodyCollision->SetEnabled(false);
-    if (_ctx.m_VisionCollide)
-        _ctx.m_VisionCollide->SetEnabled(false);
-    if (auto* controller = _ctx.CharacterController())
+    if (CTX().m_bodyCollision)
+        CTX().m_bodyCollision->SetEnabled(false);
+    if (CTX().m_VisionCollide)
+        CTX().m_VisionCollide->SetEnabled(false);
+    if (auto* controller = CTX().CharacterController())
         controller->SetEnabled(false);
-    if (WeaponControl* gun = _ctx.ActiveWeapon())
+    if (WeaponControl* gun = CTX().ActiveWeapon())
         gun->StopAttack();
-    if (_ctx.animator)
-        _ctx.animator->SetBool("isDieMode", true);
+    if (CTX().animator)
+        CTX().animator->SetBool("isDieMode", true);
 }
 
 void PlayerDieState::ExitState() {
-    if (_ctx.animator)
-        _ctx.animator->SetBool("isDieMode", false);
-    if (_ctx.m_bodyCollision)
-        _ctx.m_bodyCollision->SetEnabled(true);
-    if (auto* controller = _ctx.CharacterController())
+    if (CTX().animator)
+        CTX().animator->SetBool("isDieMode", false);
+    if (CTX().m_bodyCollision)
+        CTX().m_bodyCollision->SetEnabled(true);
+    if (auto* controller = CTX().CharacterController())
         controller->SetEnabled(true);
-    if (_ctx.m_VisionCollide)
-        _ctx.m_VisionCollide->SetEnabled(true);
+    if (CTX().m_VisionCollide)
+        CTX().m_VisionCollide->SetEnabled(true);
 }
 
 void PlayerDieState::CheckSwitchStates() {
-    if (_ctx.supState == SupState::Defend) {
+    if (CTX().supState == SupState::Defend) {
         engine::log::InfoText("switch to defend");
         ExitState();
         SwitchState(_factory.Defend());
-    } else if (_ctx.supState == SupState::Attack) {
+    } else if (CTX().supState == SupState::Attack) {
         ExitState();
         SwitchState(_factory.Attack());
     }
@@ -139,56 +142,56 @@ void PlayerDieState::CheckSwitchStates() {
 // ----- Walk -----
 
 void PlayerWalkState::EnterState() {
-    _ctx.TurnTowardInput();
-    animDir = _ctx.Animate();
+    CTX().TurnTowardInput();
+    animDir = CTX().Animate();
 }
 
 void PlayerWalkState::UpdateState() {
-    _ctx.ApplyGravity(_velocity, _moveDirection);
-    _ctx.Move(_moveDirection);
-    _ctx.TurnTowardInput();
-    animDir = _ctx.Animate();
+    CTX().ApplyGravity(_velocity, _moveDirection);
+    CTX().Move(_moveDirection);
+    CTX().TurnTowardInput();
+    animDir = CTX().Animate();
     CheckSwitchStates();
 }
 
 void PlayerWalkState::CheckSwitchStates() {
-    if (_ctx.subState == SubState::Build)
+    if (CTX().subState == SubState::Build)
         SwitchState(_factory.Build());
-    else if (_ctx.subState == SubState::Shoot)
+    else if (CTX().subState == SubState::Shoot)
         SwitchState(_factory.Shoot());
 }
 
 // ----- Shoot -----
 
 void PlayerShootState::UpdateState() {
-    _ctx.ApplyGravity(_velocity, _moveDirection);
-    _ctx.Move(_moveDirection);
-    _ctx.Animate();
-    target = _ctx.AimAndFire();
+    CTX().ApplyGravity(_velocity, _moveDirection);
+    CTX().Move(_moveDirection);
+    CTX().Animate();
+    target = CTX().AimAndFire();
     if (!target)
-        _ctx.TurnTowardInput();
+        CTX().TurnTowardInput();
     CheckSwitchStates();
 }
 
 void PlayerShootState::ExitState() {
-    if (WeaponControl* gun = _ctx.ActiveWeapon())
+    if (WeaponControl* gun = CTX().ActiveWeapon())
         gun->StopAttack();
 }
 
 void PlayerShootState::CheckSwitchStates() {
-    if (_ctx.subState == SubState::Walk)
+    if (CTX().subState == SubState::Walk)
         SwitchState(_factory.Walk());
 }
 
 // ----- Build -----
 
 void PlayerBuildState::UpdateState() {
-    _ctx.PayMoneyToUpgrade();
+    CTX().PayMoneyToUpgrade();
     CheckSwitchStates();
 }
 
 void PlayerBuildState::CheckSwitchStates() {
-    if (_ctx.subState == SubState::Walk)
+    if (CTX().subState == SubState::Walk)
         SwitchState(_factory.Walk());
 }
 

@@ -19,8 +19,7 @@ class PlayerStateFactory;
 
 class PlayerBaseState : public std::enable_shared_from_this<PlayerBaseState> {
 public:
-    PlayerBaseState(PlayerStateMachine& ctx, PlayerStateFactory& factory, bool isRootState = false)
-        : _isRootState(isRootState), _ctx(ctx), _factory(factory) {}
+    PlayerBaseState(PlayerStateMachine& ctx, PlayerStateFactory& factory, bool isRootState = false);
     virtual ~PlayerBaseState() = default;
 
     virtual void EnterState() = 0;
@@ -35,14 +34,15 @@ public:
     void SetSuperState(PlayerBaseState* newSuperState) { _currentSuperState = newSuperState; }
     void SetSubState(std::shared_ptr<PlayerBaseState> newSubState);
 
-    PlayerStateMachine& CTX() const { return _ctx; }
+    // States live inside their machine, so it is there whenever they run.
+    PlayerStateMachine& CTX() const { return *_ctx; }
     PlayerStateFactory& Factory() const { return _factory; }
     PlayerBaseState* SubStateObject() const { return _currentSubState.get(); }
     bool IsRootState() const { return _isRootState; }
 
 protected:
     bool _isRootState;
-    PlayerStateMachine& _ctx;
+    engine::Ref<PlayerStateMachine> _ctx;
     PlayerStateFactory& _factory;
     std::shared_ptr<PlayerBaseState> _currentSubState;
     PlayerBaseState* _currentSuperState = nullptr;
