@@ -1,4 +1,5 @@
 #include "SoldierWorld.h"
+#include "engine/anim/LineRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "game/combat/DangerArea.h"
@@ -144,6 +145,32 @@ TEST_F(DangerAreaTest, AHazardTakesAShareOfTheCurrentHealthEveryHalfSecond) {
     hazard->transform().SetPosition({0, 1, 30});  // the soldier is out
     Step(90);
     EXPECT_FLOAT_EQ(soldier->m_health->CurrentHealth(), 50);
+}
+
+}  // namespace
+
+namespace {
+
+class WinTest : public combat_test::SoldierWorld {};
+
+TEST_F(WinTest, AWinHidesTheBarStopsTheGunAndTurnsToTheCamera) {
+    soldier->GetWeaponManager()->SetActiveWeapon(8);  // the laser shows while it fires
+    auto* camera = eng->scenes().CreateGameObject("Camera");
+    camera->transform().SetPosition({0, 12, -10});
+    soldier->cameraTransform.Set(&camera->transform());
+    Step(5);
+    auto zombie = MakeTarget("Zombie", {0, 0, 5}, 100000);
+    Step(10);
+    ASSERT_LT(zombie.health->CurrentHealth(), 100000);
+    auto* laser = soldier->gameObject().transform().Find("HandSocket/GunKeeper/LazerGun/Laser");
+    ASSERT_NE(laser, nullptr);
+    auto* line = laser->gameObject().GetComponent<engine::LineRenderer>();
+    ASSERT_TRUE(line->enabled()) << "firing";
+    game::EventManager::Broadcast(game::Events::LevelWinEvent);
+    EXPECT_FALSE(line->enabled());
+    EXPECT_FALSE(soldier->m_HealthBar->gameObject().activeSelf());
+    EXPECT_NEAR(soldier->transform().forward().z, -1.0f, 1e-3f) << "faces the camera, level";
+    EXPECT_NEAR(soldier->transform().forward().y, 0.0f, 1e-3f);
 }
 
 }  // namespace
