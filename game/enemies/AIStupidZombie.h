@@ -17,7 +17,7 @@
 #include "game/enemies/DropItemModule.h"
 #include "game/enemies/IEnemy.h"
 #include "game/enemies/IHittable.h"
-#include "game/enemies/LayerMask.h"
+#include "game/core/LayerMask.h"
 #include "game/enemies/MobileAI.h"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
-#include "game/enemies/LayerMask.h"
+#include "game/core/LayerMask.h"
 
 namespace game {
 

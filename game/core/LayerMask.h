@@ -9,6 +9,7 @@ namespace game {
 struct LayerMask {
     std::uint32_t value = 0xFFFFFFFFu;
     bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1u) != 0; }
+    bool Empty() const { return value == 0; }
 };
 
 // Unknown layer names are load errors naming the layer.

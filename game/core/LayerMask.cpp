@@ -1,4 +1,4 @@
-#include "game/enemies/LayerMask.h"
+#include "game/core/LayerMask.h"
 
 #include <stdexcept>
 #include <string>
