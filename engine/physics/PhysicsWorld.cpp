@@ -81,26 +81,16 @@ struct QueryFilter {
     }
 };
 
-struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-        : ClosestRayResultCallback(from, to), filter(f) {}
+// A Bullet ray or sweep callback that asks our layer and trigger filter first.
+template <class Base>
+struct Filtered final : Base {
+    Filtered(const btVector3& from, const btVector3& to, QueryFilter f) : Base(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
     QueryFilter filter;
 };
-
-struct AllRays final : btCollisionWorld::AllHitsRayResultCallback {
-    AllRays(const btVector3& from, const btVector3& to, QueryFilter f)
-        : AllHitsRayResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    QueryFilter filter;
-};
-
-struct ClosestSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f)
-        : ClosestConvexResultCallback(from, to), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    QueryFilter filter;
-};
+using ClosestRay = Filtered<btCollisionWorld::ClosestRayResultCallback>;
+using AllRays = Filtered<btCollisionWorld::AllHitsRayResultCallback>;
+using ClosestSweep = Filtered<btCollisionWorld::ClosestConvexResultCallback>;
 
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     explicit OverlapCollector(QueryFilter f) : filter(f) {}

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -11,41 +12,38 @@
 
 namespace {
 
+// A PNG as 32-bit ARGB pixels (null when it cannot be read).
+std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> LoadArgb(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded)
+        SDL_FreeSurface(loaded);
+    return {converted, SDL_FreeSurface};
+}
+
+Uint32 Pixel(const SDL_Surface& s, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch)[x];
+}
+
 // Distinct colours in a PNG (0 when it cannot be read).
 std::size_t DistinctColours(const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded)
-        return 0;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    auto s = LoadArgb(file);
     if (!s)
         return 0;
     std::set<Uint32> colours;
     for (int y = 0; y < s->h; y += 2) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; x += 2)
-            colours.insert(row[x]);
+            colours.insert(Pixel(*s, x, y));
     }
-    SDL_FreeSurface(s);
     return colours.size();
 }
 
 // The colour (0xAARRGGBB) of one pixel of a PNG, 0 when it cannot be read.
 Uint32 PixelAt(const std::string& file, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded)
+    auto s = LoadArgb(file);
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h)
         return 0;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!s)
-        return 0;
-    Uint32 pixel = 0;
-    if (x >= 0 && y >= 0 && x < s->w && y < s->h) {
-        pixel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
-    }
-    SDL_FreeSurface(s);
-    return pixel;
+    return Pixel(*s, x, y);
 }
 
 bool Greenish(Uint32 argb) {
