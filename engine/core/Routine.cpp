@@ -99,9 +99,11 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     ++m_iterating;
     Resume(ref);
     --m_iterating;
+    // Read before compacting: a routine that ended without waiting is freed there.
+    const bool endedAtOnce = ref.dead;
     if (m_iterating == 0)
         Compact();
-    return ref.dead ? RoutineHandle{} : handle;
+    return endedAtOnce ? RoutineHandle{} : handle;
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
