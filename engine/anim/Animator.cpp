@@ -263,7 +263,16 @@ void Animator::FixedUpdate() {
     }
 }
 
+void Animator::OnEnable() {
+    if (m_restartOnEnable) {
+        m_restartOnEnable = false;
+        Rebuild();
+    }
+}
+
 void Animator::OnDisable() {
+    if (!gameObject().activeInHierarchy())
+        m_restartOnEnable = true;
     // Frozen: root motion stops with the animation.
     if (!applyRootMotion)
         return;

@@ -99,11 +99,16 @@ public:
     // state; done on first use, call again after changing the configuration in code.
     void Rebuild();
 
+    void OnEnable() override;
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
 
 private:
+    // Set when the object (not just this component) was switched off: a pooled object comes back
+    // in its default state with fresh parameters, while a frozen animator resumes where it was.
+    bool m_restartOnEnable = false;
+
     struct Param {
         std::string name;
         AnimatorParameterType type;

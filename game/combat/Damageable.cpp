@@ -33,6 +33,16 @@ void Damageable::InflictDamage(float damage, bool isExplosionDamage, engine::Gam
     StartBlink();
 }
 
+bool Damageable::IsDead() const {
+    const Health* health = m_health.Get();
+    return !isActiveAndEnabled() || health == nullptr || health->IsDead();
+}
+
+engine::Signal<>& Damageable::OnDeath() {
+    Health* health = m_health.Get();
+    return health ? health->OnDie : m_noHealthDeath;
+}
+
 void Damageable::InflictPercentHealthDamage(float percentage, bool isExplosionDamage,
                                             engine::GameObject* damageSource) {
     Health* health = m_health.Get();

@@ -8,6 +8,7 @@
 #include "engine/anim/Renderer.h"
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
+#include "game/enemies/IHittable.h"
 
 namespace game {
 
@@ -25,9 +26,15 @@ struct DamageableConfig {
                                                 isBlink, blink, immuned, modelRenderer, delayEachDamage)
 };
 
-class Damageable : public engine::Component, public DamageableConfig {
+// Also what the enemy side sees of a hurtable object (IHittable): dead, death signal, percentage hits.
+class Damageable : public engine::Component, public DamageableConfig, public IHittable {
 public:
     using Config = DamageableConfig;
+
+    // ----- IHittable -----
+    // A disabled damage receiver counts as dead, as does one without a Health.
+    bool IsDead() const override;
+    engine::Signal<>& OnDeath() override;
 
     // The Health on this object or its nearest parent, found on wake.
     Health* GetHealth() const;
@@ -38,7 +45,7 @@ public:
     void InflictDamage(float damage, bool isExplosionDamage, engine::GameObject* damageSource);
     // Damage as a fraction of the target's maxHealth, at most once per delayEachDamage.
     void InflictPercentHealthDamage(float percentage, bool isExplosionDamage,
-                                    engine::GameObject* damageSource);
+                                    engine::GameObject* damageSource) override;
 
     float blinkTime = 0.1f;
     float immunedTime = 0;
@@ -48,6 +55,7 @@ private:
     void StartBlink();
     void SetRenderersEnabled(bool enabled);
     engine::Ref<Health> m_health;
+    engine::Signal<> m_noHealthDeath;  // never raised: stands in when there is no Health
 };
 
 }  // namespace game

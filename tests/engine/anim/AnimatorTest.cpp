@@ -249,3 +249,34 @@ TEST_F(AnimatorTest, ConfigurationReadsFromData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pooled object comes back in its default state; a frozen animator resumes where it was.
+TEST(AnimatorRestartTest, ReactivatedObjectRestartsInTheDefaultStateButFreezingKeepsTheState) {
+    engine::Engine eng;
+    auto* go = eng.scenes().CreateScene("t").CreateGameObject("Zombie");
+    go->SetActive(false);
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->parameters = {{"Die", engine::AnimatorParameterType::Trigger, 0}};
+    animator->states = {{"Walk", 1.0f, true, 1.0f}, {"Die", 1.0f, false, 0.0f}};
+    engine::AnimatorTransition toDie;
+    toDie.from = "any";
+    toDie.to = "Die";
+    toDie.conditions = {engine::AnimatorCondition{"Die", engine::AnimatorConditionMode::If, 0}};
+    animator->transitions = {toDie};
+    go->SetActive(true);
+    animator->SetTrigger("Die");
+    eng.RunFrames(2);
+    ASSERT_EQ(animator->currentStateName(), "Die");
+
+    animator->SetEnabled(false);
+    animator->SetEnabled(true);
+    EXPECT_EQ(animator->currentStateName(), "Die") << "a frozen animator resumes";
+
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(animator->currentStateName(), "Walk") << "a reused object starts over";
+}
+
+}  // namespace
