@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
     app.add_option("--ad-policy", adPolicy,
                    "Rewarded videos of the headless host: watch (reported finished after 3 s) or skip")
         ->check(CLI::IsMember({"watch", "skip"}));
+    bool noAutoplay = false;
+    app.add_flag("--no-autoplay", noAutoplay, "Headless: stay in the lobby instead of letting the bot play");
     CLI11_PARSE(app, argc, argv);
+    options.run.autoplay = !noAutoplay;
     options.run.adPolicy = adPolicy == "skip" ? sim::AdPolicy::Skip : sim::AdPolicy::Watch;
 
     options.run.assetsDir = assets.empty() ? sim::DefaultAssetsDir() : std::filesystem::path(assets);

@@ -1,5 +1,7 @@
 #include "app/sim/HeadlessRunner.h"
 
+#include "app/sim/AutoplayBot.h"
+
 #include <unistd.h>
 
 #include <ostream>
@@ -57,9 +59,12 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
         host = nullptr;
     auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
     const double step = 1.0 / 60.0;
+    AutoplayBot bot;
     for (int i = 0; i < options.frames; ++i) {
         eng->Frame(step);
         ++result.framesRun;
+        if (options.autoplay)
+            bot.Step(*eng);
         if (host)
             host->Tick();
         if (load && load->isDone()) {
@@ -85,6 +90,10 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
         static constexpr const char* kStates[] = {"LOBBY", "IN_GAME", "END_GAME", "TYCOON"};
         out << "state: " << kStates[static_cast<int>(gm->GameStateController()->CurrentGameState)] << "\n";
         out << "level: " << gm->CurrentLevel() << "\n";
+    }
+    if (options.autoplay) {
+        out << "autoplay: " << bot.stats().levelsStarted << " levels started, " << bot.stats().wins
+            << " won, " << bot.stats().losses << " lost\n";
     }
     return result;
 }

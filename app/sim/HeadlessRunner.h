@@ -18,6 +18,8 @@ struct RunOptions {
     int frames = 600;
     // "en" shows the English forms of the interface texts; anything else the Chinese ones.
     std::string lang = "zh";
+    // The bot plays: play, waves, result, next level.
+    bool autoplay = true;
     // What the host does with rewarded videos.
     AdPolicy adPolicy = AdPolicy::Watch;
 };

@@ -52,3 +52,21 @@ TEST(HeadlessRunnerTest, BrokenContentExitsWithCodeTwoNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot plays the shipped levels: it wins the first ones and the record follows it.
+TEST(HeadlessRunnerTest, AutoplayWinsTheFirstLevelsAndTheRecordFollows) {
+    testing_support::TempDir data;
+    std::ostringstream out;
+    sim::RunOptions options = Options(ZD_SOURCE_ASSETS_DIR, data.path());
+    options.frames = 60 * 60 * 4;  // four minutes of game time
+    auto result = sim::RunHeadless(options, out);
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    const std::string summary = out.str();
+    EXPECT_NE(summary.find(" 0 lost"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find(" 0 won"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("level: 1\n"), std::string::npos) << "the record moved past level 1: " << summary;
+}
+
+}  // namespace
