@@ -37,7 +37,10 @@ void AutoplayBot::Step(engine::Engine& engine) {
             break;
         case game::GameState::IN_GAME: {
             const float a = static_cast<float>(m_frames) * 0.01f;
-            for (auto* stick : engine.scenes().FindObjectsOfType<engine::VirtualJoystick>())
+            // The level's joystick, looked up once per level rather than every frame.
+            if (!m_joystick)
+                m_joystick = engine.scenes().FindObjectOfType<engine::VirtualJoystick>();
+            if (engine::VirtualJoystick* stick = m_joystick.Get())
                 stick->SetAxes(0.35f * std::cos(a), 0.35f * std::sin(a));
             break;
         }

@@ -5,9 +5,12 @@
 // virtual joystick, exactly where a player's input would go.
 #include <cstdint>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class Engine;
-}
+class VirtualJoystick;
+}  // namespace engine
 
 namespace sim {
 
@@ -32,6 +35,7 @@ private:
     int m_lastState = -1;
     double m_stateSince = 0;
     bool m_touchPending = false;
+    engine::Ref<engine::VirtualJoystick> m_joystick;
 };
 
 }  // namespace sim
