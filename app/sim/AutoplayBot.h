@@ -5,6 +5,8 @@
 // virtual joystick, exactly where a player's input would go.
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -30,6 +32,8 @@ public:
     const AutoplayStats& stats() const { return m_stats; }
 
 private:
+    glm::vec2 Steer();
+
     AutoplayStats m_stats;
     std::uint64_t m_frames = 0;
     int m_lastState = -1;
