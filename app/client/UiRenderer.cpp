@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "app/client/WorldRenderer.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -111,6 +113,35 @@ void UiRenderer::DrawText(SDL_Renderer* renderer, const std::string& text, int p
     SDL_FRect dst{rect.x + (rect.w - w) * alignX, rect.y + (rect.h - h) * 0.5f, static_cast<float>(w),
                   static_cast<float>(h)};
     SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+}
+
+void UiRenderer::DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManager& scenes,
+                                const Camera& camera) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const float pixelsPerMetreAtOne = camera.focal * camera.height * 0.5f;
+    for (const engine::Image* image : scenes.FindObjectsOfType<engine::Image>()) {
+        if (engine::Canvas::RootCanvasOf(image->gameObject()) != nullptr)
+            continue;
+        auto p = camera.Project(image->transform().position());
+        if (!p)
+            continue;
+        const float w = pixelsPerMetreAtOne / p->z, h = std::max(3.0f, w * 0.14f);
+        SDL_FRect back{p->x - w * 0.5f, p->y - h * 0.5f, w, h};
+        FillRect(renderer, back, SDL_Color{20, 20, 20, 180});
+        SDL_FRect fill = back;
+        fill.w *= std::clamp(image->fillAmount, 0.0f, 1.0f);
+        FillRect(renderer, fill, ToColor(image->color, image->color.a));
+    }
+    for (const engine::Text* text : scenes.FindObjectsOfType<engine::Text>()) {
+        if (text->text.empty() || engine::Canvas::RootCanvasOf(text->gameObject()) != nullptr)
+            continue;
+        auto p = camera.Project(text->transform().position());
+        if (!p)
+            continue;
+        const int pixels = std::clamp(static_cast<int>(pixelsPerMetreAtOne / p->z * 0.4f), 10, 64);
+        DrawText(renderer, text->text, pixels, ToColor(text->color, text->color.a),
+                 SDL_FRect{p->x - 100, p->y - pixels, 200, static_cast<float>(pixels) * 2}, 0.5f);
+    }
 }
 
 void UiRenderer::Evict() {
