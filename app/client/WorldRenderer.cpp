@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleEffect.h"
 #include "engine/anim/Renderer.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
@@ -159,6 +161,18 @@ void WorldRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& sce
             continue;
         static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer, nullptr, v, 4, kIdx, 6);
+    }
+    // Effects while they play: a soft disc of their colour and start size.
+    for (const engine::ParticleEffect* fx : scenes.FindObjectsOfType<engine::ParticleEffect>()) {
+        if (!fx->isPlaying())
+            continue;
+        auto p = m_camera.Project(fx->transform().position());
+        if (!p)
+            continue;
+        glm::vec4 c = fx->color;
+        c.a *= 0.6f;
+        const float radius = std::max(0.2f, fx->startSize) / p->z * m_camera.focal * m_camera.height * 0.5f;
+        discs.push_back({{p->x, p->y}, radius, Shade(c, 1.0f), p->z});
     }
     std::sort(discs.begin(), discs.end(), [](const Disc& a, const Disc& b) { return a.depth > b.depth; });
     for (const Disc& d : discs)
