@@ -28,7 +28,12 @@
 #include "game/data/MoneyUI.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
+#include "game/enemies/AIAccelerationZombie.h"
+#include "game/enemies/AIExplosionZombie.h"
+#include "game/enemies/AIGiantZombie.h"
 #include "game/enemies/AIManager.h"
+#include "game/enemies/AIPoisonZombie.h"
+#include "game/enemies/AISoldierZombie.h"
 #include "game/enemies/AIStupidZombie.h"
 #include "game/enemies/DetectionModule.h"
 #include "game/enemies/DropItemModule.h"
@@ -68,6 +73,11 @@ void RegisterGameComponents() {
     registry.Register<DetectionModule>("DetectionModule");
     registry.Register<DropItemModule>("DropItemModule");
     registry.Register<AIStupidZombie>("AIStupidZombie");
+    registry.Register<AIAccelerationZombie>("AIAccelerationZombie");
+    registry.Register<AIPoisonZombie>("AIPoisonZombie");
+    registry.Register<AIExplosionZombie>("AIExplosionZombie");
+    registry.Register<AIGiantZombie>("AIGiantZombie");
+    registry.Register<AISoldierZombie>("AISoldierZombie");
     registry.Register<LevelNavMeshBaker>("LevelNavMeshBaker");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
