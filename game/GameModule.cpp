@@ -38,6 +38,7 @@
 #include "game/enemies/DetectionModule.h"
 #include "game/enemies/DropItemModule.h"
 #include "game/enemies/LevelNavMeshBaker.h"
+#include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
 #include "game/services/Add30AD.h"
@@ -79,6 +80,12 @@ void RegisterGameComponents() {
     registry.Register<AIGiantZombie>("AIGiantZombie");
     registry.Register<AISoldierZombie>("AISoldierZombie");
     registry.Register<LevelNavMeshBaker>("LevelNavMeshBaker");
+    registry.Register<MoneyPickUp>("MoneyPickUp");
+    registry.Register<GemPickUp>("GemPickUp");
+    registry.Register<HealthPickup>("HealthPickup");
+    registry.Register<ShellAmmoPickup>("ShellAmmoPickup");
+    registry.Register<ShoePickUp>("ShoePickUp");
+    registry.Register<MoneyPaid>("MoneyPaid");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");
