@@ -29,6 +29,8 @@ constexpr const char* kExplosion = "templates/zombies/explosion_zombie.json";
 constexpr const char* kGiant = "templates/zombies/giant_zombie.json";
 constexpr const char* kSoldier = "templates/zombies/soldier_zombie.json";
 constexpr const char* kZombieBullet = "templates/projectiles/zombie_bullet.json";
+constexpr const char* kGoldPickup = "templates/pickups/gold.json";
+constexpr const char* kCoinPickup = "templates/pickups/coin.json";
 
 // Stands in for the soldier as the zombies' chase target.
 class ChaseTarget : public engine::Component, public game::ILevelPlayer {
@@ -49,6 +51,9 @@ protected:
             pool->CreatePool(engine::TemplateRef(t), 4);
         pool->CreatePool(engine::TemplateRef(kZombieBullet), 20);
         pool->CreatePool(engine::TemplateRef("templates/effects/impact_spark.json"), 20);
+        pool->CreatePool(engine::TemplateRef("templates/zombies/stupid_zombie.json"), 2);
+        pool->CreatePool(engine::TemplateRef(kGoldPickup), 20);
+        pool->CreatePool(engine::TemplateRef(kCoinPickup), 20);
     }
 
     // An inactive pooled zombie, so a test can tune its numbers before it becomes active.
@@ -348,6 +353,38 @@ TEST_F(ZombieKindsTest, PoisonGoesOnThroughTheDeathClipAndStopsWhenTheZombieIsPu
     EXPECT_FALSE(
         zombie->transform().Find("PoisonCloud")->GetComponent<engine::ParticleEffect>()->isEmitting());
 }
+
+// ----- loot of the shipped kinds -----
+
+struct LootCase {
+    const char* kind;
+    int dropRate;
+    bool coins;
+};
+
+class ZombieLootTest : public ZombieKindsTest, public ::testing::WithParamInterface<LootCase> {};
+
+TEST_P(ZombieLootTest, EveryKindDropsItsGoldPickupsOnceAndCoinsByItsRate) {
+    auto* zombie = Take(GetParam().kind, {3, 0, 3});
+    auto* loot = zombie->GetComponent<game::DropItemModule>();
+    ASSERT_NE(loot, nullptr);
+    ASSERT_GE(loot->amountGold, 1);
+    ASSERT_GE(loot->amountCoin, 1);
+    loot->dropRate = GetParam().dropRate;
+    zombie->SetActive(true);
+    Frames(1);
+    zombie->GetComponent<game::Damageable>()->InflictDamage(1e6f, false, nullptr);
+    EXPECT_EQ(ActiveCopies(kGoldPickup), loot->amountGold + 1);
+    EXPECT_EQ(ActiveCopies(kCoinPickup), GetParam().coins ? loot->amountCoin + 1 : 0);
+    ASSERT_TRUE(testing_support::RunUntil(60 * 3, [&] { return !zombie->activeSelf(); }));
+    EXPECT_EQ(ActiveCopies(kGoldPickup), loot->amountGold + 1) << "no second drop during the death routine";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ZombieLootTest,
+                         ::testing::Values(LootCase{"templates/zombies/stupid_zombie.json", 100, true},
+                                           LootCase{kAcceleration, 100, true}, LootCase{kPoison, 1, false},
+                                           LootCase{kExplosion, 100, true}, LootCase{kGiant, 1, false},
+                                           LootCase{kSoldier, 100, true}));
 
 // ----- giant zombie -----
 
