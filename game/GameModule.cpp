@@ -38,6 +38,7 @@
 #include "game/enemies/DetectionModule.h"
 #include "game/enemies/DropItemModule.h"
 #include "game/enemies/LevelNavMeshBaker.h"
+#include "game/enemies/MoneyPopUp.h"
 #include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
@@ -86,6 +87,7 @@ void RegisterGameComponents() {
     registry.Register<ShellAmmoPickup>("ShellAmmoPickup");
     registry.Register<ShoePickUp>("ShoePickUp");
     registry.Register<MoneyPaid>("MoneyPaid");
+    registry.Register<MoneyPopUp>("MoneyPopUp");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");

@@ -12,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/ItemsLevelManager.h"
 #include "game/data/CurrencyManager.h"
+#include "game/enemies/MoneyPopUp.h"
 #include "game/enemies/PoolManager.h"
 
 namespace game {
@@ -119,7 +120,22 @@ void PickUp::OnPicked(PlayerStateMachine* player) {
 void MoneyPickUp::OnPicked(PlayerStateMachine* player) {
     PlayPickupFeedback(player);
     CurrencyManager::AddGold(moneyAddAmount);
+    ShowAmount(player);
     gameObject().SetActive(false);
+}
+
+void MoneyPickUp::ShowAmount(PlayerStateMachine* player) {
+    PoolManager* pool = PoolManager::instance();
+    if (!_moneyPopUp || pool == nullptr || player == nullptr)
+        return;
+    const glm::vec3 at = player->m_UI ? player->m_UI->position()
+                                      : player->transform().position() + glm::vec3(0, kPopUpHeight, 0);
+    engine::GameObject* popup = pool->ReuseObject(_moneyPopUp, at, glm::quat(1, 0, 0, 0));
+    if (popup == nullptr)
+        return;
+    if (auto* amount = popup->GetComponent<MoneyPopUp>())
+        amount->SetUp(std::to_string(moneyAddAmount), 0);
+    popup->SetActive(true);
 }
 
 void GemPickUp::OnPicked(PlayerStateMachine* player) {

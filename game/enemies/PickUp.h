@@ -69,11 +69,19 @@ protected:
 
 struct MoneyPickUpConfig : PickUpConfig {
     int moneyAddAmount = 0;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(MoneyPickUpConfig, PickupVfxPrefab, moneyAddAmount)
+    // Amount pop-up (a MoneyPopUp template), shown at the soldier's interface anchor.
+    engine::TemplateRef _moneyPopUp;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(MoneyPickUpConfig, PickupVfxPrefab, moneyAddAmount,
+                                                _moneyPopUp)
 };
 class MoneyPickUp : public ConfiguredPickUp<MoneyPickUpConfig> {
 public:
+    // Metres above the soldier where the pop-up appears when he has no interface anchor.
+    static constexpr float kPopUpHeight = 2.5f;
     void OnPicked(PlayerStateMachine* player) override;
+
+private:
+    void ShowAmount(PlayerStateMachine* player);
 };
 
 struct GemPickUpConfig : PickUpConfig {

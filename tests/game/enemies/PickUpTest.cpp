@@ -5,6 +5,7 @@
 #include "game/combat/Health.h"
 #include "game/data/CurrencyManager.h"
 #include "game/enemies/AISoldierZombie.h"
+#include "game/enemies/MoneyPopUp.h"
 #include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "tests/game/combat/SoldierWorld.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kGold = "templates/pickups/gold.json";
 constexpr const char* kHealth = "templates/pickups/health.json";
 constexpr const char* kSpark = "templates/effects/impact_spark.json";
+constexpr const char* kMoneyPopUp = "templates/effects/money_popup.json";
 
 class PickUpTest : public combat_test::SoldierWorld {
 protected:
@@ -30,6 +32,7 @@ protected:
         ASSERT_NE(pool, nullptr);
         pool->CreatePool(engine::TemplateRef(kGold), 4);
         pool->CreatePool(engine::TemplateRef(kHealth), 2);
+        pool->CreatePool(engine::TemplateRef(kMoneyPopUp), 2);
     }
 
     engine::GameObject* Spawn(const char* tmpl, glm::vec3 at) {
@@ -135,6 +138,31 @@ TEST_F(PickUpTest, OnlyTheSoldiersTouchCollectsAndTheFeedbackPlaysOnlyTheFirstTi
     pickup->OnTriggerEnter(*soldier->gameObject().GetComponent<engine::Collider>());
     EXPECT_EQ(game::CurrencyManager::GetGold() - before, 2 * pickup->moneyAddAmount);
     EXPECT_EQ(ActiveSparks(), sparksAgain);
+}
+
+TEST_F(PickUpTest, TwentyFiveGoldAddTwentyFiveAndShowAPopUpReadingTwentyFiveThatRisesAndGoes) {
+    auto* gold = pool->ReuseObject(engine::TemplateRef(kGold), {4, 1, 4}, glm::quat(1, 0, 0, 0));
+    gold->GetComponent<game::MoneyPickUp>()->moneyAddAmount = 25;
+    gold->SetActive(true);
+    const int before = game::CurrencyManager::GetGold();
+    gold->GetComponent<game::MoneyPickUp>()->OnTriggerEnter(
+        *soldier->gameObject().GetComponent<engine::Collider>());
+    EXPECT_EQ(game::CurrencyManager::GetGold() - before, 25);
+
+    game::MoneyPopUp* shown = nullptr;
+    for (auto* c : pool->Copies(*engine::Assets().LoadTemplate(kMoneyPopUp)))
+        if (c->activeSelf())
+            shown = c->GetComponent<game::MoneyPopUp>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Shown(), "25");
+    const glm::vec3 start = shown->transform().position();
+    EXPECT_GT(start.y, soldier->transform().position().y) << "above the soldier";
+    Step(static_cast<int>(shown->duration * 60) - 4);
+    ASSERT_TRUE(shown->gameObject().activeSelf());
+    EXPECT_GT(shown->transform().position().y, start.y + 0.8f * shown->height);
+    EXPECT_GT(shown->transform().localScale().x, 1.35f);
+    Step(8);
+    EXPECT_FALSE(shown->gameObject().activeSelf());
 }
 
 TEST_F(PickUpTest, AHealthPickupTouchedAtFullHealthIsConsumed) {
