@@ -28,11 +28,18 @@
 #include "game/data/MoneyUI.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Timer.h"
+#include "game/enemies/AIAccelerationZombie.h"
+#include "game/enemies/AIExplosionZombie.h"
+#include "game/enemies/AIGiantZombie.h"
 #include "game/enemies/AIManager.h"
+#include "game/enemies/AIPoisonZombie.h"
+#include "game/enemies/AISoldierZombie.h"
 #include "game/enemies/AIStupidZombie.h"
 #include "game/enemies/DetectionModule.h"
 #include "game/enemies/DropItemModule.h"
 #include "game/enemies/LevelNavMeshBaker.h"
+#include "game/enemies/MoneyPopUp.h"
+#include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
 #include "game/services/Add30AD.h"
@@ -68,7 +75,19 @@ void RegisterGameComponents() {
     registry.Register<DetectionModule>("DetectionModule");
     registry.Register<DropItemModule>("DropItemModule");
     registry.Register<AIStupidZombie>("AIStupidZombie");
+    registry.Register<AIAccelerationZombie>("AIAccelerationZombie");
+    registry.Register<AIPoisonZombie>("AIPoisonZombie");
+    registry.Register<AIExplosionZombie>("AIExplosionZombie");
+    registry.Register<AIGiantZombie>("AIGiantZombie");
+    registry.Register<AISoldierZombie>("AISoldierZombie");
     registry.Register<LevelNavMeshBaker>("LevelNavMeshBaker");
+    registry.Register<MoneyPickUp>("MoneyPickUp");
+    registry.Register<GemPickUp>("GemPickUp");
+    registry.Register<HealthPickup>("HealthPickup");
+    registry.Register<ShellAmmoPickup>("ShellAmmoPickup");
+    registry.Register<ShoePickUp>("ShoePickUp");
+    registry.Register<MoneyPaid>("MoneyPaid");
+    registry.Register<MoneyPopUp>("MoneyPopUp");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");

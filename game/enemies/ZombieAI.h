@@ -1,0 +1,70 @@
+#pragma once
+// What the five specialised zombie kinds share: the cached parts of the zombie's own object, the
+// activation and deactivation steps (registry, colliders, body, status receivers, death handler),
+// the turn towards the soldier, the inert body at death and the death clip that returns the zombie
+// to the pool when it ends. Each kind adds its own configuration, state enum and rules.
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/SceneRef.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/AIManager.h"
+#include "game/enemies/DropItemModule.h"
+#include "game/enemies/IEnemy.h"
+#include "game/enemies/MobileAI.h"
+
+namespace game {
+
+class Damageable;
+class Health;
+class Burnable;
+class Conductable;
+struct LayerMask;
+
+class ZombieAI : public MobileAI, public IEnemy {
+public:
+    engine::Ref<AIManager> m_AIManager;
+    engine::Ref<Health> m_Health;
+    engine::Ref<engine::Rigidbody> m_Rigidbody;
+    std::vector<engine::Ref<engine::Collider>> m_Collider;
+    engine::Ref<engine::Animator> m_Animator;
+    engine::Ref<Damageable> m_Damagaeble;
+    engine::Ref<Burnable> m_Burnable;
+    engine::Ref<Conductable> m_Conductable;
+    engine::Ref<DropItemModule> m_DropItemModule;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void Move(engine::Transform* target) override;
+    void RegisterEnemy() override;
+    void UnRegisterEnemy() override;
+
+protected:
+    // Kind-specific steps run at the end of activation and at the start of deactivation.
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    // Subscribed to the Health's death signal while active.
+    virtual void OnDeath() = 0;
+
+    // Every kind's Die drops the loot first, then leaves the body inert: colliders, damage and
+    // status receivers off, the physics body kinematic.
+    void DropLoot();
+    void GoInert();
+    // Plays one of the two death clips (and the death effect when set), then deactivates the object.
+    engine::Routine PlayDeathAnimation(engine::TemplateRef deathVfx,
+                                       engine::Ref<engine::Transform> spawnPoint);
+    // Hurts a touching collider's object by `percentage` percent of its maximum health when its
+    // layer is in `layers`.
+    void ContactDamage(engine::Collider& other, const LayerMask& layers, float percentage);
+    engine::Transform* Player();
+
+private:
+    engine::Ref<engine::Transform> m_Player;
+};
+
+}  // namespace game
