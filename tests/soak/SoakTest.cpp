@@ -23,7 +23,7 @@ TEST(SoakTest, AHundredLevelsOfAutoplayLeaveAConsistentStore) {
     options.assetsDir = ZD_SOURCE_ASSETS_DIR;
     options.dataDir = data.path();
     options.seed = 7;
-    options.frames = 60 * 60 * 150;  // two and a half hours of game time
+    options.frames = 60 * 60 * 500;  // over eight hours of game time: the late levels take retries
     std::ostringstream out;
     auto result = sim::RunHeadless(options, out);
     ASSERT_EQ(result.exitCode, 0) << result.error;
