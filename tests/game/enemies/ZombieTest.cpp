@@ -6,10 +6,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/Damageable.h"
+#include "game/combat/Health.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/AIStupidZombie.h"
 #include "game/enemies/DropItemModule.h"
-#include "game/enemies/IHittable.h"
 #include "tests/game/enemies/WaveFixture.h"
 
 namespace {
@@ -17,22 +18,10 @@ namespace {
 using game::EventManager;
 using game::Events;
 
-// Health as the zombie sees it: a death signal and a record of the damage it was dealt.
-class TestHealth : public engine::Component, public game::IHittable {
-public:
-    bool dead = false;
-    float lastFraction = -1;
-    engine::Signal<> death;
-    bool IsDead() const override { return dead; }
-    engine::Signal<>& OnDeath() override { return death; }
-    void InflictPercentHealthDamage(float fraction, bool, engine::GameObject*) override {
-        lastFraction = fraction;
-    }
-    void Kill() {
-        dead = true;
-        death.Emit();
-    }
-};
+// Kills through the real health, as a lethal hit would.
+void Kill(engine::GameObject* zombie) {
+    zombie->GetComponent<game::Health>()->TakeDamage(1e6f, nullptr);
+}
 
 class SoldierProbe : public engine::Component, public game::ILevelPlayer {
 public:
@@ -43,13 +32,13 @@ class ZombieTest : public wave_test::WaveFixture {
 protected:
     void SetUp() override {
         WaveFixture::SetUp();
-        engine::ComponentRegistry::Instance().Register<TestHealth>("TestHealth");
         for (const char* name : {"gold", "coin", "weapon", "backpack", "helmet", "armor", "boot"})
             std::ofstream(dir.path() / (std::string("templates/") + name + ".json"))
                 << R"({"name":")" << name << R"("})";
         std::ofstream(dir.path() / "templates/zombie.json") << R"({ "name": "Zombie", "layer": "Enemy",
             "components": [
-              { "type": "TestHealth" },
+              { "type": "Health", "config": { "maxHealth": 10 } },
+              { "type": "Damageable" },
               { "type": "CapsuleCollider" },
               { "type": "Rigidbody", "config": { "useGravity": false } },
               { "type": "Animator", "config": {
@@ -92,7 +81,7 @@ TEST_F(ZombieTest, AKilledZombieDropsItsLootAtOnceAndLeavesTheRegistryWhenItsDea
                                                    [&](game::LevelWinEvent&) { wonAt = eng->time().time(); });
 
     const double killedAt = eng->time().time();
-    zombie->GetComponent<TestHealth>()->Kill();
+    Kill(zombie);
     EXPECT_EQ(ActiveCopies("gold"), 2) << "amountGold + 1 drops";
     EXPECT_TRUE(zombie->GetComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_FALSE(zombie->GetComponent<engine::CapsuleCollider>()->enabled());
@@ -108,8 +97,7 @@ TEST_F(ZombieTest, AZombieReusedFromThePoolDropsLootOncePerDeath) {
     BuildWithPools();
     for (int life = 0; life < 3; ++life) {
         auto* zombie = SpawnZombie();
-        zombie->GetComponent<TestHealth>()->dead = false;
-        zombie->GetComponent<TestHealth>()->Kill();
+        Kill(zombie);
         ASSERT_TRUE(testing_support::RunUntil(60 * 3, [&] { return !zombie->activeSelf(); }));
     }
     EXPECT_EQ(ActiveCopies("gold"), 6);
@@ -130,20 +118,29 @@ TEST_F(ZombieTest, AZombieTurnsToFaceTheSoldier) {
 TEST_F(ZombieTest, ContactHurtsOnlyTheDamageLayerByItsShareOfMaximumHealth) {
     BuildWithPools();
     auto* zombie = SpawnZombie();
+    // Health takes its maximum when it wakes, so the objects wake once configured.
     auto* victim = scene->CreateGameObject("Soldier");
+    victim->SetActive(false);
     victim->SetLayer(engine::Layers::NameToLayer("Player"));
-    auto* hp = victim->AddComponent<TestHealth>();
+    auto* hp = victim->AddComponent<game::Health>();
+    hp->maxHealth = 100;
+    victim->AddComponent<game::Damageable>();
     auto* body = victim->AddComponent<engine::SphereCollider>();
     auto* other = scene->CreateGameObject("OtherZombie");
+    other->SetActive(false);
     other->SetLayer(engine::Layers::NameToLayer("Enemy"));
-    auto* otherHp = other->AddComponent<TestHealth>();
+    auto* otherHp = other->AddComponent<game::Health>();
+    otherHp->maxHealth = 100;
+    other->AddComponent<game::Damageable>();
     auto* otherBody = other->AddComponent<engine::SphereCollider>();
+    victim->SetActive(true);
+    other->SetActive(true);
 
     auto* brain = zombie->GetComponent<game::AIStupidZombie>();
     brain->OnTriggerEnter(*body);
     brain->OnTriggerEnter(*otherBody);
-    EXPECT_FLOAT_EQ(hp->lastFraction, 0.2f);
-    EXPECT_FLOAT_EQ(otherHp->lastFraction, -1.0f);
+    EXPECT_FLOAT_EQ(hp->CurrentHealth(), 80.0f) << "20 % of the soldier's maximum";
+    EXPECT_FLOAT_EQ(otherHp->CurrentHealth(), 100.0f) << "another zombie is not on the damage layer";
 }
 
 // ----- loot -----
