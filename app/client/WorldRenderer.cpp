@@ -92,12 +92,13 @@ void DrawDisc(SDL_Renderer* r, const glm::vec2& c, float radius, SDL_Color color
 }  // namespace
 
 void WorldRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height) {
-    // The camera: the object tagged MainCamera (the level's if it has one, else the main scene's).
-    const engine::Transform* camT = nullptr;
-    for (auto* go : scenes.FindObjectsOfType<engine::Transform>()) {
-        if (go->gameObject().CompareTag("MainCamera"))
-            camT = go;
+    // The camera: the object named "Main Camera", as the wave spawner's view test uses it. Looked
+    // up again only when the one found before has gone (a scene change).
+    if (!m_cameraTransform) {
+        if (engine::GameObject* found = scenes.Find("Main Camera"))
+            m_cameraTransform = &found->transform();
     }
+    const engine::Transform* camT = m_cameraTransform.Get();
     m_camera.width = static_cast<float>(width);
     m_camera.height = static_cast<float>(height);
     m_camera.focal = 1.0f / std::tan(fieldOfView * 0.5f * engine::math::kDeg2Rad);

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <optional>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class SceneManager;
 class Transform;
@@ -33,6 +35,7 @@ public:
 
 private:
     Camera m_camera;
+    engine::Ref<engine::Transform> m_cameraTransform;
 };
 
 }  // namespace client
