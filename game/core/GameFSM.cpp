@@ -18,13 +18,13 @@ void NimbraFSMAction::OnExit() {
 
 void LobbyAction::OnEnter() {
     NimbraFSMAction::OnEnter();
-    if (auto* s = GameServices::screens)
+    if (auto* s = GameServices::Screens())
         s->ShowUiMainLobby(true, true);
 }
 
 void LobbyAction::OnExit() {
     NimbraFSMAction::OnExit();
-    if (auto* s = GameServices::sound)
+    if (auto* s = GameServices::Sound())
         s->StopBackgroundMusic();
 }
 
@@ -32,9 +32,9 @@ void InGameAction::OnEnter() {
     NimbraFSMAction::OnEnter();
     if (LevelManager* level = gameManager->GetLevelManager())
         level->StartLevel();
-    if (auto* s = GameServices::screens)
+    if (auto* s = GameServices::Screens())
         s->ShowUiMainLobby(false, true);
-    if (auto* s = GameServices::sound)
+    if (auto* s = GameServices::Sound())
         s->PlayLobbyMusic();
 }
 
@@ -45,17 +45,17 @@ void InGameAction::OnUpdate() {
 
 void EndgameAction::OnEnter() {
     NimbraFSMAction::OnEnter();
-    if (auto* s = GameServices::sound)
+    if (auto* s = GameServices::Sound())
         s->StopFootstep();
     ProcessWinLose();
     LevelManager* level = gameManager->GetLevelManager();
-    if (auto* s = GameServices::sound; s && level)
+    if (auto* s = GameServices::Sound(); s && level)
         s->PlayResult(level->Result);
 }
 
 void EndgameAction::OnExit() {
     NimbraFSMAction::OnExit();
-    if (auto* s = GameServices::sound)
+    if (auto* s = GameServices::Sound())
         s->StopEffect();
 }
 
@@ -65,15 +65,15 @@ void EndgameAction::ProcessWinLose() {
         return;
     switch (level->Result) {
         case LevelResult::Lose:
-            if (auto* s = GameServices::screens)
+            if (auto* s = GameServices::Screens())
                 s->OpenUiLose();
-            if (auto* a = GameServices::analytics)
+            if (auto* a = GameServices::Analytics())
                 a->LogEndGameLose(gameManager->CurrentLevel());
             break;
         case LevelResult::Win:
-            if (auto* s = GameServices::screens)
+            if (auto* s = GameServices::Screens())
                 s->OpenUiWin(300);
-            if (auto* a = GameServices::analytics)
+            if (auto* a = GameServices::Analytics())
                 a->LogEndGameWin(gameManager->CurrentLevel());
             break;
         case LevelResult::NotDecided:
@@ -83,7 +83,7 @@ void EndgameAction::ProcessWinLose() {
 
 void TycoonAction::OnEnter() {
     NimbraFSMAction::OnEnter();
-    if (auto* s = GameServices::screens) {
+    if (auto* s = GameServices::Screens()) {
         s->ShowUiMainLobby(false, true);
         s->ActiveQuitButton();
     }

@@ -53,7 +53,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    if (auto* s = GameServices::screens)
+    if (auto* s = GameServices::Screens())
         s->Init();
     LoadLevel();
 }
@@ -104,7 +104,7 @@ void GameManager::LoadLevel() {
     if (CurrentLevel() != 0)
         UnloadLevelScene();
     scenes.LoadSceneAsync(target, engine::LoadSceneMode::Additive);
-    if (auto* s = GameServices::screens)
+    if (auto* s = GameServices::Screens())
         s->OpenLoading(true);
 }
 
@@ -117,7 +117,7 @@ void GameManager::ChangeLevel(int level) {
         dataLevel->SetCurrentLevel(level);
         UnloadLevelScene();
         scenes.LoadSceneAsync(target, engine::LoadSceneMode::Additive);
-        if (auto* s = GameServices::screens) {
+        if (auto* s = GameServices::Screens()) {
             s->OpenLoading(true);
             s->OpenUiMainLobby();
         }
@@ -131,14 +131,14 @@ void GameManager::LoadTycoonScene(int tycoonindex) {
     IsLevelLoading = true;
     UnloadLevelScene();
     engine::Scenes().LoadSceneAsync(tycoonindex, engine::LoadSceneMode::Additive);
-    if (auto* s = GameServices::screens)
+    if (auto* s = GameServices::Screens())
         s->OpenLoading(true);
 }
 
 void GameManager::RegisterLevelManager(LevelManager* levelManager) {
     currentLevelManager = levelManager;
     m_fsm->ChangeState(GameState::LOBBY);
-    if (auto* s = GameServices::screens)
+    if (auto* s = GameServices::Screens())
         s->OpenLoading(false);
     IsLevelLoading = false;
 }
@@ -147,12 +147,12 @@ void GameManager::RegisterTycoonScene(ITycoonManager* tycoonManager) {
     m_tycoon = tycoonManager;
     m_tycoonOwner = dynamic_cast<engine::Component*>(tycoonManager);
     m_fsm->ChangeState(GameState::TYCOON);
-    if (auto* s = GameServices::screens)
+    if (auto* s = GameServices::Screens())
         s->OpenLoading(false);
 }
 
 void GameManager::StartLevel() {
-    if (auto* a = GameServices::analytics)
+    if (auto* a = GameServices::Analytics())
         a->LogTapToPlay();
     m_fsm->ChangeState(GameState::IN_GAME);
 }

@@ -2,6 +2,8 @@
 // What the game flow asks of the parts that sit around it: the screens, the sound, analytics and
 // the bunker scene. Each part registers its implementation while it is active; with nothing
 // registered a call does nothing, so the flow runs headless and in tests without them.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/core/LevelResult.h"
 
 namespace game {
@@ -46,12 +48,38 @@ public:
     virtual void OnUpdate() = 0;
 };
 
-// The registered implementations (null when none is active). Registration is by the owning
-// component in OnEnable/OnDisable, so a pointer never outlives its object.
-struct GameServices {
-    static inline IGameScreens* screens = nullptr;
-    static inline IGameSound* sound = nullptr;
-    static inline IGameAnalytics* analytics = nullptr;
+// The registered implementations. Each is a component that registers itself when it becomes
+// active; the registry holds it through a Ref, so a destroyed part reads as absent (null) even if
+// it never unregistered.
+template <class T>
+struct ServiceSlot {
+    T* service = nullptr;
+    engine::Ref<engine::Component> owner;
+};
+
+class GameServices {
+public:
+    static IGameScreens* Screens() { return Live(s_screens); }
+    static IGameSound* Sound() { return Live(s_sound); }
+    static IGameAnalytics* Analytics() { return Live(s_analytics); }
+
+    // `owner` is the component behind the implementation (null clears the slot).
+    static void SetScreens(IGameScreens* screens, engine::Component* owner) { s_screens = {screens, owner}; }
+    static void SetSound(IGameSound* sound, engine::Component* owner) { s_sound = {sound, owner}; }
+    static void SetAnalytics(IGameAnalytics* analytics, engine::Component* owner) {
+        s_analytics = {analytics, owner};
+    }
+
+private:
+    template <class T>
+    using Slot = ServiceSlot<T>;
+    template <class T>
+    static T* Live(const Slot<T>& slot) {
+        return slot.owner ? slot.service : nullptr;
+    }
+    static inline Slot<IGameScreens> s_screens;
+    static inline Slot<IGameSound> s_sound;
+    static inline Slot<IGameAnalytics> s_analytics;
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@ GameState CurrentState() {
 
 void UiController::OnEnable() {
     s_instance = this;
-    GameServices::screens = this;
+    GameServices::SetScreens(this, this);
     if (UiTop* top = Top()) {
         top->OnClickBtnAddGoldEvent.Add(this, &UiController::OpenShopIAP);
         top->OnClickBtnAddGemEvent.Add(this, &UiController::OpenShopIAP);
@@ -28,8 +28,8 @@ void UiController::OnEnable() {
 }
 
 void UiController::OnDisable() {
-    if (GameServices::screens == this)
-        GameServices::screens = nullptr;
+    if (GameServices::Screens() == this)
+        GameServices::SetScreens(nullptr, nullptr);
     if (UiTop* top = Top()) {
         top->OnClickBtnAddGoldEvent.Remove(this, &UiController::OpenShopIAP);
         top->OnClickBtnAddGemEvent.Remove(this, &UiController::OpenShopIAP);
