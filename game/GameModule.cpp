@@ -2,6 +2,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/combat/Burnable.h"
+#include "game/combat/CameraEffect.h"
+#include "game/combat/CameraRig.h"
 #include "game/combat/Conductable.h"
 #include "game/combat/DamageArea.h"
 #include "game/combat/Damageable.h"
@@ -127,6 +129,12 @@ void RegisterGameComponents() {
     registry.Register<PlayerStateMachine>("PlayerStateMachine");
     registry.Register<PlayerVisionCollideHandler>("PlayerVisionCollideHandler");
     registry.Register<PlayerBodyCollisionHandler>("PlayerBodyCollisionHandler");
+    registry.Register<CameraEffect>("CameraEffect");
+    registry.Register<FollowPlayer>("FollowPlayer");
+    registry.Register<LockCameraY>("LockCameraY");
+    registry.Register<CameraSwitcher>("CameraSwitcher");
+    registry.Register<CameraController>("CameraController");
+    registry.Register<CameraRotation>("CameraRotation");
     registry.Register<WeaponManager>("WeaponManager");
     registry.Register<NormalGun>("NormalGun");
     registry.Register<ShotGun>("ShotGun");

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/client/WorldRenderer.h"
 #include "app/client/audio/SdlMixerBackend.h"
 #include "engine/EngineSetup.h"
+#include "engine/anim/Camera.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
@@ -320,6 +322,9 @@ int RunDesktopClient(const ClientOptions& options) {
             }
         }
         input->SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        // The game's view test (spawns out of sight) must see what this window shows.
+        if (engine::Camera* cam = engine::Camera::Main())
+            cam->aspect = static_cast<float>(w) / static_cast<float>(std::max(h, 1));
 
         // Scripted steps use canvas units of the 1080x1920 reference, like the screens do.
         for (const ScriptStep& step : script) {

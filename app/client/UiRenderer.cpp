@@ -116,7 +116,7 @@ void UiRenderer::DrawText(SDL_Renderer* renderer, const std::string& text, int p
 }
 
 void UiRenderer::DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManager& scenes,
-                                const Camera& camera) {
+                                const ViewProjection& camera) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     const float pixelsPerMetreAtOne = camera.focal * camera.height * 0.5f;
     for (const engine::Image* image : scenes.FindObjectsOfType<engine::Image>()) {

@@ -14,7 +14,7 @@ class SceneManager;
 
 namespace client {
 
-struct Camera;
+struct ViewProjection;
 
 class UiRenderer {
 public:
@@ -25,7 +25,8 @@ public:
     void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
     // Images and texts that belong to no canvas live in the world (health bars over their owners,
     // damage numbers): drawn where the camera sees their object, bars one metre wide.
-    void DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManager& scenes, const Camera& camera);
+    void DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManager& scenes,
+                        const ViewProjection& camera);
     // One line of text in a window-pixel rectangle, centred vertically; `alignX` 0 left .. 1 right.
     void DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
                   const SDL_FRect& rect, float alignX);

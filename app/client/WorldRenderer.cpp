@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/Camera.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/anim/Renderer.h"
@@ -17,7 +18,7 @@
 
 namespace client {
 
-std::optional<glm::vec3> Camera::Project(const glm::vec3& world) const {
+std::optional<glm::vec3> ViewProjection::Project(const glm::vec3& world) const {
     const glm::vec4 c = worldToCamera * glm::vec4(world, 1.0f);
     if (c.z < nearPlane)
         return std::nullopt;
@@ -46,7 +47,7 @@ float Light(const glm::vec3& normal) {
 }
 
 void AddBox(std::vector<Face>& faces, const glm::mat4& model, const glm::vec3& center, const glm::vec3& size,
-            const glm::vec4& color, const Camera& cam) {
+            const glm::vec4& color, const ViewProjection& cam) {
     const glm::vec3 h = size * 0.5f;
     glm::vec3 p[8];
     for (int i = 0; i < 8; ++i) {
@@ -92,19 +93,15 @@ void DrawDisc(SDL_Renderer* r, const glm::vec2& c, float radius, SDL_Color color
 }  // namespace
 
 void WorldRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height) {
-    // The camera: the object named "Main Camera", as the wave spawner's view test uses it. Looked
-    // up again only when the one found before has gone (a scene change).
-    if (!m_cameraTransform) {
-        if (engine::GameObject* found = scenes.Find("Main Camera"))
-            m_cameraTransform = &found->transform();
-    }
-    const engine::Transform* camT = m_cameraTransform.Get();
+    // The player's camera (placed by the level's rig); without one, look down on the origin from
+    // behind, as the levels do.
+    const engine::Camera* cam = engine::Camera::Main();
     m_camera.width = static_cast<float>(width);
     m_camera.height = static_cast<float>(height);
+    const float fieldOfView = cam ? cam->fieldOfView : 60.0f;
     m_camera.focal = 1.0f / std::tan(fieldOfView * 0.5f * engine::math::kDeg2Rad);
-    // Without a camera in the scenes, look down on the origin from behind, as the levels do.
-    const glm::vec3 eye = camT ? camT->position() : glm::vec3(0, 18, -12);
-    const glm::quat look = camT ? camT->rotation() : engine::math::Euler(55, 0, 0);
+    const glm::vec3 eye = cam ? cam->transform().position() : glm::vec3(0, 18, -12.6f);
+    const glm::quat look = cam ? cam->transform().rotation() : engine::math::Euler(55, 0, 0);
     m_camera.worldToCamera = glm::inverse(glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(look));
 
     std::vector<Face> faces;

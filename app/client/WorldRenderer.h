@@ -6,16 +6,13 @@
 #include <glm/glm.hpp>
 #include <optional>
 
-#include "engine/core/Ref.h"
-
 namespace engine {
 class SceneManager;
-class Transform;
 }  // namespace engine
 
 namespace client {
 
-struct Camera {
+struct ViewProjection {
     glm::mat4 worldToCamera{1.0f};
     float focal = 1.0f;  // 1 / tan(vertical fov / 2)
     float width = 0, height = 0;
@@ -26,16 +23,12 @@ struct Camera {
 
 class WorldRenderer {
 public:
-    // Vertical field of view of the main camera, in degrees.
-    float fieldOfView = 60.0f;
-
     void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
     // The camera used by the last Draw (for health bars and labels drawn over the world).
-    const Camera& camera() const { return m_camera; }
+    const ViewProjection& camera() const { return m_camera; }
 
 private:
-    Camera m_camera;
-    engine::Ref<engine::Transform> m_cameraTransform;
+    ViewProjection m_camera;
 };
 
 }  // namespace client

@@ -26,8 +26,7 @@ void WaveSpawnerManager::OnDisable() {
 }
 
 void WaveSpawnerManager::Start() {
-    if (engine::GameObject* cam = engine::Scenes().Find(cameraName))
-        camera = &cam->transform();
+    camera = engine::Camera::Main();
     aiManager = AIManager::Instance();
     if (!aiManager)
         engine::log::Error("Level '{}' has a wave spawner but no AIManager: waves cannot advance",
@@ -234,18 +233,16 @@ std::optional<glm::vec3> WaveSpawnerManager::GetRandomPointOnNavMesh() {
 }
 
 bool WaveSpawnerManager::IsPointVisible(const glm::vec3& point) {
-    if (!camera) {
-        if (engine::GameObject* cam = engine::Scenes().Find(cameraName))
-            camera = &cam->transform();
-    }
+    if (!camera)
+        camera = engine::Camera::Main();
     if (!camera) {
         if (!m_warnedNoCamera)
-            engine::log::Warning("Level '{}': no camera named '{}'; spawn points are not kept out of view",
-                                 LevelName(), cameraName);
+            engine::log::Warning("Level '{}': no camera in the scenes; spawn points are not kept out of view",
+                                 LevelName());
         m_warnedNoCamera = true;
         return false;
     }
-    return IsInView(cameraLens, camera->position(), camera->rotation(), point);
+    return camera->IsInView(point);
 }
 
 }  // namespace game

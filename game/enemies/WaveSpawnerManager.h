@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Camera.h"
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -22,7 +23,6 @@
 #include "game/core/GameEvents.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/AIManager.h"
-#include "game/enemies/CameraView.h"
 #include "game/enemies/Wave.h"
 
 namespace game {
@@ -30,10 +30,7 @@ namespace game {
 struct WaveSpawnerManagerConfig {
     // The level's waves in order.
     std::vector<Wave> waves;
-    // Name of the camera object whose view the spawn points avoid.
-    std::string cameraName = "Main Camera";
-    CameraLens cameraLens;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(WaveSpawnerManagerConfig, waves, cameraName, cameraLens)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(WaveSpawnerManagerConfig, waves)
 };
 
 class WaveSpawnerManager : public engine::Component,
@@ -54,7 +51,8 @@ public:
     float waveWaiting = 0.0f;
     // Index of the current wave; -1 before the first.
     int currWave = -1;
-    engine::Ref<engine::Transform> camera;
+    // The player's camera (the main one), whose view the spawn points avoid.
+    engine::Ref<engine::Camera> camera;
     // Templates queued for the current wave.
     std::vector<engine::TemplateRef> enemiesToSpawn;
     engine::Ref<AIManager> aiManager;

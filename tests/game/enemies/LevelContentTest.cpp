@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/anim/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
@@ -103,9 +104,9 @@ TEST_F(LevelContentTest, LevelOneContentSpawnsItsWavesOnTheArenaUntilTheWin) {
     game::EventManager::Clear();
     game::Events::ResetStatAllEvent();
     engine::GameObject* arena = Place("templates/arenas/arena_01.json");
-    scene->CreateGameObject("Main Camera")
-        ->transform()
-        .SetPositionAndRotation({0, 18, -12}, glm::quat(glm::radians(glm::vec3(55, 0, 0))));
+    engine::GameObject* cam = scene->CreateGameObject("Main Camera");
+    cam->transform().SetPositionAndRotation({0, 18, -12}, glm::quat(glm::radians(glm::vec3(55, 0, 0))));
+    cam->AddComponent<engine::Camera>();
     auto* pool = scene->CreateGameObject("Pool")->AddComponent<game::PoolManager>();
     pool->pool = {{engine::TemplateRef("templates/zombies/stupid_zombie.json"), 10}};
     engine::GameObject* waves = engine::Assets().Instantiate(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Camera.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -91,7 +92,7 @@ protected:
         auto* cam = scene->CreateGameObject("Main Camera");
         cam->transform().SetPosition({0, 18, -12});
         cam->transform().SetEulerAngles({55, 0, 0});
-        camera = &cam->transform();
+        camera = cam->AddComponent<engine::Camera>();
         if (withNavMesh) {
             auto* floor = scene->CreateGameObject("Floor");
             floor->SetLayer(engine::Layers::NameToLayer("Ground"));
@@ -133,7 +134,7 @@ protected:
     testing_support::TempDir dir;
     std::unique_ptr<engine::Engine> eng;
     engine::Scene* scene = nullptr;
-    engine::Transform* camera = nullptr;
+    engine::Camera* camera = nullptr;
     game::AIManager* ai = nullptr;
     game::PoolManager* pool = nullptr;
     game::WaveSpawnerManager* spawner = nullptr;

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "game/enemies/CameraView.h"
 #include "tests/game/enemies/WaveFixture.h"
 
 namespace {
@@ -60,19 +59,18 @@ TEST_F(WaveSpawnerManagerTest, TheCheapZombieIsPickedAboutThreeTimesInFour) {
 TEST_F(WaveSpawnerManagerTest, SpawnPointsLieOnTheNavigationMeshOutsideTheCameraView) {
     Build({MakeWave(1, {{kWalker, 1}})});
     const auto& nav = engine::NavMesh::Get();
-    game::CameraLens lens;
     int rawInView = 0;
     for (int i = 0; i < 300; ++i) {
         auto raw = spawner->GetRandomPointOnNavMesh();
         ASSERT_TRUE(raw.has_value());
-        rawInView += game::IsInView(lens, camera->position(), camera->rotation(), *raw) ? 1 : 0;
+        rawInView += camera->IsInView(*raw) ? 1 : 0;
 
         auto p = spawner->GetRandomOnMap();
         ASSERT_TRUE(p.has_value());
         auto onMesh = nav.SamplePosition(*p, 0.5f);
         ASSERT_TRUE(onMesh.has_value());
         EXPECT_LT(glm::distance(*onMesh, *p), 0.3f);
-        EXPECT_FALSE(game::IsInView(lens, camera->position(), camera->rotation(), *p)) << "point " << i;
+        EXPECT_FALSE(camera->IsInView(*p)) << "point " << i;
     }
     EXPECT_GT(rawInView, 10) << "the camera sees part of the floor, so the retries had work to do";
 
@@ -83,24 +81,7 @@ TEST_F(WaveSpawnerManagerTest, SpawnPointsLieOnTheNavigationMeshOutsideTheCamera
     auto ground = nav.SamplePosition(at - glm::vec3(0, 1, 0), 0.5f);
     ASSERT_TRUE(ground.has_value());
     EXPECT_NEAR(at.y - ground->y, 1.0f, 0.3f);
-    EXPECT_FALSE(game::IsInView(lens, camera->position(), camera->rotation(), at));
-}
-
-TEST_F(WaveSpawnerManagerTest, ViewportMapsTheCentreOfViewToTheMiddleAndPointsBehindToNegativeDepth) {
-    game::CameraLens lens;
-    const glm::quat straight{1, 0, 0, 0};
-    const glm::vec3 centre = game::WorldToViewportPoint(lens, {0, 0, 0}, straight, {0, 0, 10});
-    EXPECT_NEAR(centre.x, 0.5f, 1e-5f);
-    EXPECT_NEAR(centre.y, 0.5f, 1e-5f);
-    EXPECT_NEAR(centre.z, 10.0f, 1e-5f);
-    // The top edge of a 60 degree view, 10 m out, is tan(30) * 10 m up.
-    const glm::vec3 top =
-        game::WorldToViewportPoint(lens, {0, 0, 0}, straight, {0, std::tan(glm::radians(30.0f)) * 10, 10});
-    EXPECT_NEAR(top.y, 1.0f, 1e-4f);
-    EXPECT_TRUE(game::IsInView(lens, {0, 0, 0}, straight, {0, 0, 10}));
-    EXPECT_FALSE(game::IsInView(lens, {0, 0, 0}, straight, {0, 0, -10}));
-    EXPECT_FALSE(game::IsInView(lens, {0, 0, 0}, straight, {10, 0, 10}))
-        << "beyond the narrow portrait width";
+    EXPECT_FALSE(camera->IsInView(at));
 }
 
 TEST_F(WaveSpawnerManagerTest, ARateOfHalfAPerSecondSpacesSpawnsThreeSecondsApart) {
