@@ -13,6 +13,7 @@
 #include "app/client/UiRenderer.h"
 #include "app/client/WorldRenderer.h"
 #include "app/client/audio/SdlMixerBackend.h"
+#include "app/sim/AutoplayBot.h"
 #include "engine/EngineSetup.h"
 #include "engine/anim/Camera.h"
 #include "engine/audio/AudioSystem.h"
@@ -25,6 +26,8 @@
 #include "game/core/GameManager.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiLose.h"
+#include "game/ui/UiWin.h"
 
 namespace client {
 
@@ -168,6 +171,16 @@ void Back() {
     }
 }
 
+// Whether the end screen named "win" or "lose" is up.
+bool EndScreenShown(const std::string& which) {
+    game::UiController* ui = game::UiController::Instance();
+    if (!ui)
+        return false;
+    const game::UICanvas* screen = which == "win" ? static_cast<const game::UICanvas*>(ui->Win())
+                                                  : static_cast<const game::UICanvas*>(ui->Lose());
+    return screen && screen->IsShow();
+}
+
 bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& file, std::string& error) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
@@ -260,6 +273,9 @@ int RunDesktopClient(const ClientOptions& options) {
     auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
     engine::Input* input = engine::Input::Current();
     Steering steering;
+    sim::AutoplayBot bot;
+    // Frame on which the awaited end screen (--until) first showed; -1 before.
+    int untilShownAt = -1;
     bool running = true;
     int frame = 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -357,6 +373,8 @@ int RunDesktopClient(const ClientOptions& options) {
         for (int i = 0; i < steps; ++i) {
             steering.Apply(eng->scenes());
             eng->Frame(kStep);
+            if (options.autoplay)
+                bot.Step(*eng);
             if (scriptedClickUp) {
                 input->FeedPrimaryButton(false);
                 input->FeedKey(engine::Key::Escape, false);
@@ -372,6 +390,20 @@ int RunDesktopClient(const ClientOptions& options) {
             load.reset();
         }
 
+        if (!options.until.empty() && untilShownAt < 0 && EndScreenShown(options.until))
+            untilShownAt = frame;
+        const bool capture =
+            screenshot && (options.until.empty() ? frame >= options.run.frames
+                                                 : untilShownAt >= 0 && frame >= untilShownAt + 60);
+        if (screenshot && !capture && frame >= options.run.frames) {
+            std::cerr << "zombie-defense: the " << options.until << " screen did not show within "
+                      << options.run.frames << " frames\n";
+            return 3;
+        }
+        // A screenshot run draws only the frame it saves.
+        if (screenshot && !capture)
+            continue;
+
         SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl.renderer, 24, 28, 34, 255);
         SDL_RenderClear(sdl.renderer);
@@ -380,7 +412,7 @@ int RunDesktopClient(const ClientOptions& options) {
         ui.Draw(sdl.renderer, eng->scenes(), w, h);
         host->Draw(sdl.renderer, ui, w, h, realNow());
 
-        if (screenshot && frame >= options.run.frames) {
+        if (capture) {
             std::string error;
             if (!SavePng(sdl.renderer, w, h, options.screenshot, error)) {
                 std::cerr << "zombie-defense: cannot save " << options.screenshot << " (" << error << ")\n";

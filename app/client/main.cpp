@@ -35,7 +35,13 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"watch", "skip"}));
     bool noAutoplay = false;
     app.add_flag("--no-autoplay", noAutoplay, "Headless: stay in the lobby instead of letting the bot play");
+    bool autoplay = false;
+    app.add_flag("--autoplay", autoplay, "The bot plays (headless: the default; in the window: to watch it)");
+    app.add_option("--until", options.until,
+                   "With --screenshot: take it once the win or lose screen has been up for a second")
+        ->check(CLI::IsMember({"win", "lose"}));
     CLI11_PARSE(app, argc, argv);
+    options.autoplay = autoplay;
     options.run.autoplay = !noAutoplay;
     options.run.adPolicy = adPolicy == "skip" ? sim::AdPolicy::Skip : sim::AdPolicy::Watch;
 

@@ -101,6 +101,22 @@ TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
     EXPECT_GT(DistinctColours(playing), 10u);
 }
 
+TEST_F(ClientScreenshotTest, TheBotWinsLevelOneInTheWindowAndTheWinScreenIsDrawn) {
+    const std::string png = (data.path() / "win.png").string();
+    ASSERT_EQ(Shell(Client("--autoplay --until win --frames 20000 --screenshot '" + png + "'")), 0);
+    EXPECT_GT(DistinctColours(png), 20u);
+    // The reward bar's middle (x6) segment is red, its outer (x2) ones green.
+    const Uint32 middle = PixelAt(png, 240, 440);
+    EXPECT_GT((middle >> 16) & 0xff, 180u) << std::hex << middle;
+    EXPECT_LT((middle >> 8) & 0xff, 120u) << std::hex << middle;
+    EXPECT_TRUE(Greenish(PixelAt(png, 80, 440)));
+
+    // Waiting for a screen that never comes (the bot wins) ends with its own exit code.
+    const int status = Shell(Client("--autoplay --until lose --frames 600 --screenshot '" + png + "'"));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
 TEST_F(ClientScreenshotTest, WithoutADisplayItSaysSoAndExitsTwo) {
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZD_CLIENT_BINARY
                                 "' --frames 5 --data-dir '" +
