@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualJoystick.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/ui/UiMainLobby.h"
@@ -51,6 +53,26 @@ TEST_F(UIManagerTest, InLevelGroupAndJoystickFollowTheLevel) {
     game::EventManager::Broadcast(game::Events::LevelWinEvent);
     EXPECT_FALSE(Active("LevelUI/InLevel"));
     EXPECT_FALSE(Active("LevelUI/Joystick"));
+}
+
+TEST_F(UIManagerTest, AMouseDragInTheLowerHalfSteersAndOneAboveItDoesNot) {
+    ASSERT_TRUE(Press("UiMainLobby/BtnPlay"));
+    engine::Input* input = engine::Input::Current();
+    input->SetScreenSize({1080, 1920});
+    auto drag = [&](glm::vec2 from, glm::vec2 to) {
+        input->FeedPointerPosition(from);
+        input->FeedPrimaryButton(true);
+        eng->Frame(testing_support::kFrameStep);
+        input->FeedPointerPosition(to);
+        eng->Frame(testing_support::kFrameStep);
+        const float x = UIManager::Instance()->Joystick()->Horizontal();
+        input->FeedPrimaryButton(false);
+        eng->Frame(testing_support::kFrameStep);
+        return x;
+    };
+    EXPECT_GT(drag({540, 900}, {700, 900}), 0.9f) << "just below the middle of the screen";
+    EXPECT_EQ(drag({540, 1000}, {700, 1000}), 0.0f) << "just above it";
+    EXPECT_EQ(UIManager::Instance()->Joystick()->Horizontal(), 0.0f) << "released";
 }
 
 TEST_F(UIManagerTest, TutorialHandOnlyOnTheFirstLevel) {
