@@ -253,6 +253,36 @@ TEST_F(EndOfLevelRewardsTest, TheDecorationAppearsOnceThePopupHasGrownIn) {
     EXPECT_NEAR(popup->panel->transform().localScale().x, 1.0f, 1e-4);
 }
 
+TEST_F(EndOfLevelRewardsTest, AWonLevelCountsOneStepOverTheLobbyAndALostOneNone) {
+    auto backInLobby = [&] {
+        return RunUntil(180, [] {
+            return !game::GameManager::Instance()->IsLevelLoading && State() == GameState::LOBBY;
+        });
+    };
+    ASSERT_TRUE(LoseLevel());
+    ASSERT_TRUE(RunUntil(60 * 4, [&] { return ButtonAt("UiLose/BtnRetry")->IsInteractable(); }));
+    ASSERT_TRUE(Press("UiLose/BtnRetry"));
+    ASSERT_TRUE(backInLobby());
+    Frames(2);
+    EXPECT_FALSE(progress->IsShow());
+    EXPECT_EQ(Steps(), 0);
+
+    ASSERT_TRUE(WinLevel());
+    ASSERT_TRUE(Press("UiWin/BtnCollectGem"));
+    ASSERT_TRUE(backInLobby());
+    Frames(2);
+    ASSERT_TRUE(progress->IsShow());
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(ui->MainLobby()->IsShow());
+    EXPECT_GT(progress->transform().GetSiblingIndex(), ui->MainLobby()->transform().GetSiblingIndex())
+        << "the progress is in front of the lobby";
+    ASSERT_TRUE(Press("PopupShowRewards/Panel/BtnClose"));
+    Frames(2);
+    EXPECT_FALSE(progress->IsShow());
+    EXPECT_TRUE(ui->MainLobby()->IsShow());
+    EXPECT_FALSE(ui->PopupShowRewardsQueued());
+}
+
 TEST(DataRewardEndGameTest, EntriesThatCannotBeOfferedAreLeftOut) {
     const auto j = nlohmann::json::parse(R"({
         "IconCoin": "gold",
