@@ -50,6 +50,8 @@
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
 #include "game/ui/PopUpInterStartStage.h"
+#include "game/ui/PopupRewardEndGame.h"
+#include "game/ui/PopupShowRewards.h"
 #include "game/ui/ShowImageAtLevel.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UIManager.h"
@@ -109,6 +111,8 @@ void RegisterGameComponents() {
     registry.Register<UiWin>("UiWin");
     registry.Register<ForceBar>("ForceBar");
     registry.Register<UiLose>("UiLose");
+    registry.Register<PopupShowRewards>("PopupShowRewards");
+    registry.Register<PopupRewardEndGame>("PopupRewardEndGame");
     registry.Register<UiPause>("UiPause");
     registry.Register<UiQuitLevel>("UiQuitLevel");
     registry.Register<UIManager>("UIManager");

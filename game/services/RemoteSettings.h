@@ -9,6 +9,8 @@ class IRemoteSettings {
 public:
     virtual ~IRemoteSettings() = default;
     virtual int GetInt(const std::string& key, int defaultValue) = 0;
+    // A facade without switches answers with the caller's default.
+    virtual bool GetBool(const std::string& /*key*/, bool defaultValue) { return defaultValue; }
 };
 
 struct RemoteSettings {
@@ -16,6 +18,9 @@ struct RemoteSettings {
 
     static int GetInt(const std::string& key, int defaultValue) {
         return current ? current->GetInt(key, defaultValue) : defaultValue;
+    }
+    static bool GetBool(const std::string& key, bool defaultValue) {
+        return current ? current->GetBool(key, defaultValue) : defaultValue;
     }
 };
 

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/ui/PopupRewardEndGame.h"
+#include "game/ui/PopupShowRewards.h"
 #include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
@@ -60,6 +62,12 @@ UiWin* UiController::Win() const {
 UiLose* UiController::Lose() const {
     return dynamic_cast<UiLose*>(uiLose.Get());
 }
+PopupRewardEndGame* UiController::RewardPopup() const {
+    return dynamic_cast<PopupRewardEndGame*>(popupRewardEndGame.Get());
+}
+PopupShowRewards* UiController::ShowRewards() const {
+    return dynamic_cast<PopupShowRewards*>(popupShowRewards.Get());
+}
 
 void UiController::ShowScreen(const engine::SceneRef<UICanvas>& screen, bool shown) {
     if (UICanvas* canvas = screen.Get())
@@ -74,6 +82,21 @@ void UiController::Init() {
 void UiController::ShowUiMainLobby(bool shown, bool hideMain) {
     if (UICanvas* lobby = uiMainLobby.Get())
         lobby->Show(shown, hideMain);
+    if (!shown)
+        return;
+    KeepPopupsInFront();
+    if (m_showRewardsQueued) {
+        m_showRewardsQueued = false;
+        ShowScreen(popupShowRewards, true);
+    }
+}
+
+void UiController::KeepPopupsInFront() {
+    // Showing a screen that is already shown only brings it to the front.
+    for (const auto* popup : {&popupShowRewards, &popupRewardEndGame}) {
+        if (UICanvas* canvas = popup->Get(); canvas && canvas->IsShow())
+            canvas->Show(true);
+    }
 }
 
 const engine::SceneRef<UICanvas>& UiController::ScreenFor(ScreenState state) const {
@@ -229,6 +252,7 @@ void UiController::UpdateButtonState() {
             ShowScreen(uiEquipmentSystemBrain, true);
             break;
     }
+    KeepPopupsInFront();
 }
 
 void UiController::OpenUiLose() {
@@ -239,6 +263,19 @@ void UiController::OpenUiWin(int gold) {
     ShowScreen(uiWin, true);
     if (UiWin* win = Win())
         win->Init(gold);
+}
+
+void UiController::OpenPopupReward(const RewardEndGame& reward, TypeDialogReward type) {
+    PopupRewardEndGame* popup = RewardPopup();
+    if (popup == nullptr) {
+        engine::log::Warning("UiController: no reward pop-up in this build; reward kind {} id {} not shown",
+                             reward.Type_, reward.Id);
+        return;
+    }
+    if (popup->IsShow())
+        return;
+    popup->Show(true);
+    popup->Init(reward, type);
 }
 
 void UiController::OpenLoading(bool isLoading) {

@@ -2,13 +2,15 @@
 // Decides which lobby screen is visible. It keeps one screen state; each opening operation sets
 // it and, on the next frame, every lobby screen is hidden and the chosen one shown, so several
 // opening calls in one frame end in the last one. The win, lose, loading and reward screens are
-// shown directly. Lives on the main scene's interface root and is the game flow's IGameScreens.
+// shown directly, and the reward pop-ups stay in front of the lobby screens. Lives on the main
+// scene's interface root and is the game flow's IGameScreens.
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
 #include "game/core/GameServices.h"
+#include "game/ui/DataRewardEndGame.h"
 #include "game/ui/UICanvas.h"
 
 namespace game {
@@ -18,6 +20,9 @@ class UiMainLobby;
 class UiTop;
 class UiWin;
 class UiLose;
+class PopupRewardEndGame;
+class PopupShowRewards;
+enum class TypeDialogReward;
 
 enum class ScreenState {
     MainLobby = 0,
@@ -60,10 +65,13 @@ struct UiControllerConfig {
     engine::SceneRef<UICanvas> loading;
     engine::SceneRef<UICanvas> uiSurvivorShop;
     engine::SceneRef<UICanvas> uiNotEnough;
+    // The progress towards the next cosmetic reward, shown back in the lobby after a won level.
+    engine::SceneRef<UICanvas> popupShowRewards;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UiControllerConfig, uiMainLobby, uiLose, uiWin, uiPause,
                                                 uiSetting, uiStage, uiQuitLevel, uiTop,
                                                 uiEquipmentSystemBrain, uiPopupUsername, popupRewardEndGame,
-                                                luckyWheel, loading, uiSurvivorShop, uiNotEnough)
+                                                luckyWheel, loading, uiSurvivorShop, uiNotEnough,
+                                                popupShowRewards)
 };
 
 class UiController final : public engine::Component, public UiControllerConfig, public IGameScreens {
@@ -98,6 +106,14 @@ public:
     void OpenUiUsername() {}
     void PopupNotEnough(const std::string& txtToDisplay);
 
+    // ----- reward pop-ups (shown directly) -----
+    // Shows the reward pop-up with `reward`; one already shown keeps what it shows.
+    void OpenPopupReward(const RewardEndGame& reward, TypeDialogReward type);
+    // The progress pop-up shows over the lobby the next time the game enters it (the level
+    // reloaded after a win).
+    void QueuePopupShowRewards() { m_showRewardsQueued = true; }
+    bool PopupShowRewardsQueued() const { return m_showRewardsQueued; }
+
     void TurnOffAllUi();
     void UpdateButtonState();
 
@@ -106,6 +122,8 @@ public:
     UiTop* Top() const;
     UiWin* Win() const;
     UiLose* Lose() const;
+    PopupRewardEndGame* RewardPopup() const;
+    PopupShowRewards* ShowRewards() const;
 
 private:
     void SetState(ScreenState state);
@@ -114,9 +132,12 @@ private:
     bool HasScreen(ScreenState state) const;
     engine::Routine ApplyNextFrame();
     static void ShowScreen(const engine::SceneRef<UICanvas>& screen, bool shown);
+    // Brings the reward pop-ups that are shown back in front of a lobby screen just shown.
+    void KeepPopupsInFront();
 
     static inline engine::Ref<UiController> s_instance;
     bool m_updatePending = false;
+    bool m_showRewardsQueued = false;
     engine::RoutineHandle m_pendingRoutine;
 };
 

@@ -10,6 +10,7 @@
 #include "game/services/OpenAD.h"
 #include "game/services/RemoteSettings.h"
 #include "game/services/RewardedVideoGate.h"
+#include "game/ui/UiController.h"
 #include "game/ui/UiSound.h"
 
 namespace game {
@@ -133,6 +134,9 @@ void UiWin::OnRewardVideo(int x) {
 engine::Routine UiWin::ReturnToLobby() {
     co_await engine::Wait(kReturnDelay);
     OnBackPressed();
+    // Each won level is one step towards the next cosmetic reward, shown once the lobby is back.
+    if (UiController* ui = UiController::Instance())
+        ui->QueuePopupShowRewards();
     if (GameManager* gm = GameManager::Instance())
         gm->LoadLevel();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The win screen: collect the base gems, or watch a video for the base times the multiplier
 // under the bar's marker. Either way the reward is taken once and the game returns to the lobby,
-// which loads the next level after a first win.
+// which loads the next level after a first win and shows the progress towards the next cosmetic
+// reward.
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/SceneRef.h"
