@@ -105,8 +105,11 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     AutoplayBot bot;
     PlayLog log;
     std::optional<ProgressLine> line;
-    if (progress)
+    std::optional<LogAboveProgress> logAbove;
+    if (progress) {
         line.emplace(*progress);
+        logAbove.emplace(*line);
+    }
     for (int i = 0; i < options.frames && !GoalReached(options, log); ++i) {
         eng->Frame(step);
         ++result.framesRun;
@@ -123,6 +126,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
                 result.error = load->error();
                 if (line)
                     line->Finish(Progress(*eng), wallSeconds());
+                logAbove.reset();
                 return result;
             }
             load.reset();
@@ -130,6 +134,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     }
     if (line)
         line->Finish(Progress(*eng), wallSeconds());
+    logAbove.reset();
     result.levelsWon = log.levelsWon();
 
     RunReport report;

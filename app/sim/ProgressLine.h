@@ -3,6 +3,8 @@
 // level, the wave, the zombies alive and how much faster than real time the game runs.
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
+#include <string>
 
 namespace sim {
 
@@ -29,14 +31,36 @@ public:
     // Writes the last state and ends the line.
     void Finish(const ProgressState& state, double wallSeconds);
 
+    // Blanks the line and leaves the cursor at its start, for another message to take it.
+    void Blank();
+    // Draws the last line again after such a message.
+    void Redraw();
+
 private:
     void Write(const ProgressState& state, double wallSeconds);
 
     std::ostream& m_out;
     double m_lastWrite = 0;
     bool m_written = false;
-    // Length of the previous line, to blank what a shorter one leaves behind.
+    bool m_finished = false;
+    std::string m_text;
+    // Length of the line on screen, to blank what a shorter one leaves behind.
     std::size_t m_width = 0;
+};
+
+// While it lives, the engine's log messages keep off the progress line: the line is blanked before
+// each message and drawn again below it.
+class LogAboveProgress {
+public:
+    explicit LogAboveProgress(ProgressLine& line);
+    ~LogAboveProgress();
+    LogAboveProgress(const LogAboveProgress&) = delete;
+    LogAboveProgress& operator=(const LogAboveProgress&) = delete;
+
+private:
+    class Sink;
+    std::shared_ptr<Sink> m_before;
+    std::shared_ptr<Sink> m_after;
 };
 
 }  // namespace sim

@@ -7,6 +7,7 @@
 
 #include "app/sim/HeadlessRunner.h"
 #include "app/sim/ProgressLine.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/PreferenceStore.h"
 #include "support/TempDir.h"
@@ -248,6 +249,25 @@ TEST(ProgressLineTest, ShowsLevelWaveZombiesAndSpeedAFewTimesASecond) {
     EXPECT_EQ(out.str().substr(out.str().rfind('\r')), "\rlevel 3  wave 3/5  zombies 2  speed 50.0x ");
     line.Finish({4, 1, 6, 0, 31.0}, 0.62);
     EXPECT_EQ(out.str().substr(out.str().rfind('\r')), "\rlevel 4  wave 1/6  zombies 0  speed 50.0x\n");
+}
+
+TEST(ProgressLineTest, LogMessagesTakeTheirOwnLineAndTheProgressComesBackBelow) {
+    std::ostringstream out;
+    sim::ProgressLine line(out);
+    line.Update({2, 1, 3, 5, 10.0}, 1.0);
+    const std::string shown = "level 2  wave 1/3  zombies 5  speed 10.0x";
+    engine::LogCapture capture;
+    {
+        sim::LogAboveProgress logAbove(line);
+        out.str("");
+        engine::log::Info("navigation mesh baked");
+        EXPECT_EQ(out.str(), "\r" + std::string(shown.size(), ' ') + "\r" + "\r" + shown);
+    }
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Info, "navigation mesh baked"))
+        << "other sinks still hear it";
+    out.str("");
+    engine::log::Info("after the run");
+    EXPECT_EQ(out.str(), "") << "the line lets go of the log";
 }
 
 }  // namespace
