@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -101,13 +102,32 @@ TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
     EXPECT_GT(DistinctColours(playing), 10u);
 }
 
-TEST_F(ClientScreenshotTest, WithoutADisplayItSaysSoAndExitsTwo) {
+TEST_F(ClientScreenshotTest, AScreenshotWithoutADisplayExitsTwo) {
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZD_CLIENT_BINARY
-                                "' --frames 5 --data-dir '" +
+                                "' --screenshot '" +
+                                (data.path() / "none.png").string() + "' --frames 5 --data-dir '" +
                                 data.path().string() + "' >/dev/null 2>&1";
     const int status = Shell(command);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "none.png"));
+}
+
+TEST_F(ClientScreenshotTest, WithoutADisplayThePlainCommandSaysSoAndPlaysHeadless) {
+    const auto err = data.path() / "stderr.txt";
+    const auto out = data.path() / "stdout.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZD_CLIENT_BINARY
+                                "' --frames 5 --data-dir '" +
+                                data.path().string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = Shell(command);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::stringstream errText, outText;
+    errText << std::ifstream(err).rdbuf();
+    outText << std::ifstream(out).rdbuf();
+    EXPECT_NE(errText.str().find("no display: running headless autoplay"), std::string::npos)
+        << errText.str();
+    EXPECT_NE(outText.str().find("frames: 5\n"), std::string::npos) << outText.str();
 }
 
 }  // namespace
