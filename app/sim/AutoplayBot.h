@@ -1,8 +1,10 @@
 #pragma once
-// The headless player: presses play in the lobby, touches the screen to start the waves, walks
-// the soldier in slow circles while he fires by himself, and after a result goes on to the next
-// level (collect) or tries again (retry). It drives the game through its own operations and the
-// virtual joystick, exactly where a player's input would go.
+// The headless player: presses play in the lobby, touches the screen to start the waves, and
+// steers the soldier with the virtual joystick while he fires by himself: away from zombies that
+// come close, towards loot lying near, else in slow circles (or towards zombies held up far
+// away). On the win screen it collects the gems; on the lose screen it asks once per attempt for
+// the revive video and retries when no revive comes. It drives the game through its own buttons,
+// operations and joystick, exactly where a player's input would go.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -19,13 +21,30 @@ namespace sim {
 struct AutoplayStats {
     int levelsStarted = 0;
     int wins = 0;
+    // Lose screens seen (a revived attempt that fails again shows a second one).
     int losses = 0;
+    int revivesAsked = 0;
 };
 
 class AutoplayBot {
 public:
-    // Seconds the bot waits on a result screen before collecting or retrying.
+    // Seconds of real time the bot waits on a result screen before pressing anything.
     static constexpr double kResultPause = 2.0;
+    // Seconds it waits for a revive after asking for the video before it retries instead.
+    static constexpr double kReviveWait = 5.0;
+    // Seconds on a result screen after which it loads the level itself, for a build whose
+    // screens do not bring the game on (no win or lose screen in the main scene).
+    static constexpr double kGiveUp = 15.0;
+    // Metres: zombies closer than this push the soldier away ...
+    static constexpr float kDangerRadius = 4.0f;
+    // ... loot closer than this draws him when nothing is that close ...
+    static constexpr float kLootReach = 12.0f;
+    // ... and a nearest zombie further than this is walked towards.
+    static constexpr float kSeekDistance = 9.0f;
+
+    // Game seconds without a zombie death, zombies alive, after which the bot goes for the nearest
+    // one, for as long again at most.
+    static constexpr double kStallSeconds = 15.0;
 
     // Called after every frame.
     void Step(engine::Engine& engine);
@@ -33,13 +52,22 @@ public:
 
 private:
     glm::vec2 Steer();
+    void TrackKills(engine::Engine& engine);
+    void OnResultScreen(engine::Engine& engine, double secondsShown);
 
     AutoplayStats m_stats;
     std::uint64_t m_frames = 0;
     int m_lastState = -1;
     double m_stateSince = 0;
     bool m_touchPending = false;
+    // The revive video of this attempt was asked for, at this time (real seconds).
+    bool m_reviveAsked = false;
+    double m_reviveAskedAt = 0;
     engine::Ref<engine::VirtualJoystick> m_joystick;
+    // Kill progress: the living zombies last seen and when their number last went down.
+    int m_lastAlive = 0;
+    double m_lastKillAt = 0;
+    bool m_hunting = false;
 };
 
 }  // namespace sim

@@ -1,17 +1,24 @@
 #include "app/sim/HeadlessRunner.h"
 
-#include "app/sim/AutoplayBot.h"
-
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
+#include <cstdio>
 #include <ostream>
 
+#include "app/sim/AutoplayBot.h"
+#include "app/sim/PlayLog.h"
+#include "app/sim/ProgressLine.h"
+#include "app/sim/RunReport.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/GameModule.h"
 #include "game/core/CommonConst.h"
+#include "game/core/Events.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/AIManager.h"
 
 namespace sim {
 
@@ -21,7 +28,35 @@ std::filesystem::path ExecutableDir() {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : exe.parent_path();
 }
+
+// The goal counts once the last win has been collected and the next level stands in the lobby,
+// so the report's currencies include the win's reward.
+bool GoalReached(const RunOptions& options, const PlayLog& log) {
+    if (options.levels <= 0 || log.levelsWon() < options.levels)
+        return false;
+    const game::GameManager* gm = game::GameManager::Instance();
+    return gm != nullptr && !gm->IsLevelLoading &&
+           gm->GameStateController()->CurrentGameState == game::GameState::LOBBY;
+}
+
+ProgressState Progress(engine::Engine& eng) {
+    ProgressState state;
+    if (const game::GameManager* gm = game::GameManager::Instance())
+        state.level = gm->CurrentLevel();
+    state.wave = game::Events::NewStageStartEvent.currStage + 1;
+    state.waves = game::Events::InitLevelEvent.wavesCount;
+    if (const game::AIManager* enemies = game::AIManager::Instance())
+        state.zombiesAlive = enemies->NumberOfEnemyRemaining;
+    state.gameSeconds = eng.time().time();
+    return state;
+}
 }  // namespace
+
+int FrameLimitFor(int levels) {
+    if (levels <= 0)
+        return 0;
+    return levels > INT_MAX / kFramesPerLevel ? INT_MAX : levels * kFramesPerLevel;
+}
 
 std::filesystem::path DefaultAssetsDir() {
     const auto exeDir = ExecutableDir();
@@ -33,8 +68,16 @@ std::filesystem::path DefaultAssetsDir() {
     return ZD_SOURCE_ASSETS_DIR;
 }
 
-RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
+RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream* progress) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallSeconds = [&wallStart] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
     RunResult result;
+    if (!options.reportPath.empty() && !CheckWritable(options.reportPath, result.error)) {
+        result.exitCode = 1;
+        return result;
+    }
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = options.assetsDir;
     engineOptions.dataDir = options.dataDir;
@@ -60,22 +103,52 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
     auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
     const double step = 1.0 / 60.0;
     AutoplayBot bot;
-    for (int i = 0; i < options.frames; ++i) {
+    PlayLog log;
+    std::optional<ProgressLine> line;
+    std::optional<LogAboveProgress> logAbove;
+    if (progress) {
+        line.emplace(*progress);
+        logAbove.emplace(*line);
+    }
+    for (int i = 0; i < options.frames && !GoalReached(options, log); ++i) {
         eng->Frame(step);
         ++result.framesRun;
         if (options.autoplay)
             bot.Step(*eng);
         if (host)
             host->Tick();
+        log.Observe(*eng);
+        if (line)
+            line->Update(Progress(*eng), wallSeconds());
         if (load && load->isDone()) {
             if (load->failed()) {
                 result.exitCode = 2;
                 result.error = load->error();
+                if (line)
+                    line->Finish(Progress(*eng), wallSeconds());
+                logAbove.reset();
                 return result;
             }
             load.reset();
         }
     }
+    if (line)
+        line->Finish(Progress(*eng), wallSeconds());
+    logAbove.reset();
+    result.levelsWon = log.levelsWon();
+
+    RunReport report;
+    report.seed = options.seed;
+    report.levels = log.levels();
+    report.frames = result.framesRun;
+    const game::GameManager* gm = game::GameManager::Instance();
+    if (gm != nullptr && gm->DataLevel()) {
+        report.currentLevel = gm->CurrentLevel();
+        report.displayLevel = gm->DataLevel()->DisplayLevel();
+    }
+    report.wallMilliseconds = static_cast<std::int64_t>(wallSeconds() * 1000.0);
+    report.peakMemoryMB = PeakMemoryMB();
+
     out << "frames: " << result.framesRun << "\n";
     out << "seed: " << options.seed << "\n";
     out << "scenes:";
@@ -86,7 +159,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
         out << "ads: " << host->requests() << " requests, " << host->videoRequests() << " videos, "
             << host->videosReported() << " reported\n";
     }
-    if (const game::GameManager* gm = game::GameManager::Instance()) {
+    if (gm != nullptr) {
         static constexpr const char* kStates[] = {"LOBBY", "IN_GAME", "END_GAME", "TYCOON"};
         out << "state: " << kStates[static_cast<int>(gm->GameStateController()->CurrentGameState)] << "\n";
         out << "level: " << gm->CurrentLevel() << "\n";
@@ -94,6 +167,24 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
     if (options.autoplay) {
         out << "autoplay: " << bot.stats().levelsStarted << " levels started, " << bot.stats().wins
             << " won, " << bot.stats().losses << " lost\n";
+    }
+    char memory[32];
+    std::snprintf(memory, sizeof memory, "%.1f", report.peakMemoryMB);
+    out << "wall: " << report.wallMilliseconds << " ms, peak memory " << memory << " MB\n";
+
+    if (!options.reportPath.empty()) {
+        std::string error;
+        if (!WriteFileAtomically(options.reportPath, ReportJson(report).dump(2) + "\n", error)) {
+            result.exitCode = 1;
+            result.error = error;
+            return result;
+        }
+    }
+    if (options.levels > 0 && result.levelsWon < options.levels) {
+        result.exitCode = 1;
+        result.error = "stopped at the frame limit (" + std::to_string(result.framesRun) + " frames) with " +
+                       std::to_string(result.levelsWon) + " of " + std::to_string(options.levels) +
+                       " levels won";
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The game with no window: loads the content, runs the fixed 60 Hz frame loop for a number of
-// frames and reports what it did. Deterministic for a given seed.
+// The game with no window: loads the content, runs the fixed 60 Hz frame loop until a number of
+// levels is won or a frame limit is reached, and reports what it did. Deterministic for a given
+// seed.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -11,11 +12,23 @@
 
 namespace sim {
 
+// Frames allowed per level of a --levels goal when no limit is given: 20 minutes of game time at
+// 60 Hz, room for the retries of the hard levels.
+inline constexpr int kFramesPerLevel = 60 * 60 * 20;
+
+// The frame limit for a goal of `levels` won levels.
+int FrameLimitFor(int levels);
+
 struct RunOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
     std::uint64_t seed = 1;
+    // Frames to run; with a level goal, the most frames to run.
     int frames = 600;
+    // Stop once this many levels are won (and the win is collected); 0: no goal, run `frames`.
+    int levels = 0;
+    // The JSON report is written here when set.
+    std::filesystem::path reportPath;
     // "en" shows the English forms of the interface texts; anything else the Chinese ones.
     std::string lang = "zh";
     // The bot plays: play, waves, result, next level.
@@ -25,14 +38,19 @@ struct RunOptions {
 };
 
 struct RunResult {
+    // 0: done; 1: the level goal was not reached within the frames, or the report could not be
+    // written; 2: the content cannot be used.
     int exitCode = 0;
     int framesRun = 0;
+    int levelsWon = 0;
     std::string error;
 };
 
 // The assets folder used when none is given: beside the installed binary, else the source tree.
 std::filesystem::path DefaultAssetsDir();
 
-RunResult RunHeadless(const RunOptions& options, std::ostream& out);
+// Prints a text summary to `out`. With `progress`, keeps a status line there, rewritten in place
+// (meant for a terminal).
+RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream* progress = nullptr);
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -103,7 +104,7 @@ TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
 
 TEST_F(ClientScreenshotTest, TheBotWinsLevelOneInTheWindowAndTheWinScreenIsDrawn) {
     const std::string png = (data.path() / "win.png").string();
-    ASSERT_EQ(Shell(Client("--autoplay --until win --frames 20000 --screenshot '" + png + "'")), 0);
+    ASSERT_EQ(Shell(Client("--watch --until win --frames 20000 --screenshot '" + png + "'")), 0);
     EXPECT_GT(DistinctColours(png), 20u);
     // The reward bar's middle (x6) segment is red, its outer (x2) ones green.
     const Uint32 middle = PixelAt(png, 240, 440);
@@ -112,18 +113,37 @@ TEST_F(ClientScreenshotTest, TheBotWinsLevelOneInTheWindowAndTheWinScreenIsDrawn
     EXPECT_TRUE(Greenish(PixelAt(png, 80, 440)));
 
     // Waiting for a screen that never comes (the bot wins) ends with its own exit code.
-    const int status = Shell(Client("--autoplay --until lose --frames 600 --screenshot '" + png + "'"));
+    const int status = Shell(Client("--watch --until lose --frames 600 --screenshot '" + png + "'"));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
-TEST_F(ClientScreenshotTest, WithoutADisplayItSaysSoAndExitsTwo) {
+TEST_F(ClientScreenshotTest, AScreenshotWithoutADisplayExitsTwo) {
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZD_CLIENT_BINARY
-                                "' --frames 5 --data-dir '" +
+                                "' --screenshot '" +
+                                (data.path() / "none.png").string() + "' --frames 5 --data-dir '" +
                                 data.path().string() + "' >/dev/null 2>&1";
     const int status = Shell(command);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "none.png"));
+}
+
+TEST_F(ClientScreenshotTest, WithoutADisplayThePlainCommandSaysSoAndPlaysHeadless) {
+    const auto err = data.path() / "stderr.txt";
+    const auto out = data.path() / "stdout.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ZD_CLIENT_BINARY
+                                "' --frames 5 --data-dir '" +
+                                data.path().string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = Shell(command);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::stringstream errText, outText;
+    errText << std::ifstream(err).rdbuf();
+    outText << std::ifstream(out).rdbuf();
+    EXPECT_NE(errText.str().find("no display: running headless autoplay"), std::string::npos)
+        << errText.str();
+    EXPECT_NE(outText.str().find("frames: 5\n"), std::string::npos) << outText.str();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Long autoplay run (label "soak", not part of the default test run):
-//   ctest --preset default -L soak      (or the asan preset, as intended)
+//   ctest --preset soak      (the sanitizer build; `ctest --preset default -L soak` also works)
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/sim/HeadlessRunner.h"
@@ -10,12 +11,16 @@
 #include "engine/storage/PreferenceStore.h"
 #include "support/TempDir.h"
 
-namespace {
-
-int Number(const std::string& text, const std::string& pattern) {
-    std::smatch m;
-    return std::regex_search(text, m, std::regex(pattern)) ? std::stoi(m[1]) : -1;
+// In the sanitizer build any report ends the run with a failure, not only a memory error: the
+// soak is there to find them. (Called by the sanitizer runtimes; unused in other builds.)
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=1:abort_on_error=1";
 }
+extern "C" const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+namespace {
 
 TEST(SoakTest, AHundredLevelsOfAutoplayLeaveAConsistentStore) {
     testing_support::TempDir data;
@@ -23,21 +28,38 @@ TEST(SoakTest, AHundredLevelsOfAutoplayLeaveAConsistentStore) {
     options.assetsDir = ZD_SOURCE_ASSETS_DIR;
     options.dataDir = data.path();
     options.seed = 7;
-    options.frames = 60 * 60 * 500;  // over eight hours of game time: the late levels take retries
+    options.levels = 100;
+    // Five hours of game time; about two and a half are needed with this seed.
+    options.frames = 60 * 60 * 60 * 5;
+    options.reportPath = data.path() / "report.json";
     std::ostringstream out;
     auto result = sim::RunHeadless(options, out);
-    ASSERT_EQ(result.exitCode, 0) << result.error;
-    const std::string summary = out.str();
-    const int started = Number(summary, R"(autoplay: (\d+) levels started)");
-    EXPECT_GE(started, 100) << summary;
+    ASSERT_EQ(result.exitCode, 0) << result.error << "\n" << out.str();
+    EXPECT_EQ(result.levelsWon, 100);
 
-    // The store opens afterwards and its level record is the one the run reported.
+    std::ifstream in(options.reportPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto report = engine::ParseJson(text.str());
+    ASSERT_TRUE(report.has_value()) << text.str();
+    EXPECT_EQ((*report)["totals"]["levelsWon"], 100);
+    std::set<int> levelsWon;
+    for (const auto& level : (*report)["levels"]) {
+        if (level["result"] == "won")
+            levelsWon.insert(level["level"].get<int>());
+    }
+
+    // The store opens afterwards and its level record is the one the report ends with: the level
+    // it stopped on, and one shown level more for every level won for the first time.
     engine::PreferenceStore store(data.path() / "prefs.sqlite");
     EXPECT_TRUE(store.IsPersistent());
     auto record = engine::ParseJson(store.GetString("DataLevel"));
     ASSERT_TRUE(record.has_value()) << store.GetString("DataLevel");
-    const int saved = (*record)["levelTypesIndex"]["Normal"]["currentLevel"].get<int>();
-    EXPECT_EQ(saved, Number(summary, R"(level: (\d+))")) << summary;
+    EXPECT_EQ((*record)["levelTypesIndex"]["Normal"]["currentLevel"],
+              (*report)["levelRecord"]["currentLevel"]);
+    EXPECT_EQ((*record)["displayLevel"].get<int>(), 1 + static_cast<int>(levelsWon.size())) << record->dump();
+    std::cout << "soak: " << result.framesRun << " frames, " << (*report)["wallMilliseconds"]
+              << " ms wall, peak " << (*report)["peakMemoryMB"] << " MB\n";
 }
 
 }  // namespace

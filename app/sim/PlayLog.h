@@ -1,0 +1,66 @@
+#pragma once
+// What a headless run played, level by level. It watches the game from outside after every frame
+// (the game state, the level's result, the currencies) and counts zombie deaths on the game's
+// event bus. One entry per level the player went through: the attempts on it until it was won, or
+// until the run stopped. After the last level the record starts over at level 1, so a long run
+// lists the same level number again.
+#include <vector>
+
+#include "game/core/GameEvents.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
+
+namespace sim {
+
+enum class PlayResult { Won, Lost, Unfinished };
+
+// "won", "lost" or "unfinished".
+const char* PlayResultName(PlayResult result);
+
+struct LevelPlay {
+    // The level record's level number (1-based).
+    int level = 0;
+    // Won once any attempt won; otherwise how the last attempt ended (unfinished: the run stopped
+    // during it).
+    PlayResult result = PlayResult::Unfinished;
+    // Times play was pressed on this level. A revive goes on with the same attempt.
+    int attempts = 0;
+    int revives = 0;
+    // Scaled game time spent in play, summed over the attempts, in seconds.
+    double gameSeconds = 0;
+    // Zombies that died while this level was played.
+    int zombiesKilled = 0;
+    // The player's currencies when play moved on from this level (or the run stopped).
+    int goldAfter = 0;
+    int gemsAfter = 0;
+};
+
+class PlayLog {
+public:
+    PlayLog() = default;
+    PlayLog(const PlayLog&) = delete;
+    PlayLog& operator=(const PlayLog&) = delete;
+    ~PlayLog();
+
+    // Called after every frame.
+    void Observe(engine::Engine& engine);
+
+    const std::vector<LevelPlay>& levels() const { return m_levels; }
+    int levelsWon() const { return m_levelsWon; }
+
+    void OnEnemyDeath(game::EnemyDeathEvent& evt);
+
+private:
+    // The attempt being played or last played, null before the first.
+    LevelPlay* Current() { return m_levels.empty() ? nullptr : &m_levels.back(); }
+    void BeginAttempt(int level);
+
+    std::vector<LevelPlay> m_levels;
+    int m_levelsWon = 0;
+    int m_lastState = -1;
+    double m_lastGameTime = 0;
+};
+
+}  // namespace sim
