@@ -39,6 +39,7 @@
 #include "game/enemies/DropItemModule.h"
 #include "game/enemies/LevelNavMeshBaker.h"
 #include "game/enemies/MoneyPopUp.h"
+#include "game/enemies/OffScreenIndicator.h"
 #include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
@@ -74,6 +75,7 @@ void RegisterGameComponents() {
     registry.Register<AIManager>("AIManager");
     registry.Register<DetectionModule>("DetectionModule");
     registry.Register<DropItemModule>("DropItemModule");
+    registry.Register<OffScreenIndicator>("OffScreenIndicator");
     registry.Register<AIStupidZombie>("AIStupidZombie");
     registry.Register<AIAccelerationZombie>("AIAccelerationZombie");
     registry.Register<AIPoisonZombie>("AIPoisonZombie");
