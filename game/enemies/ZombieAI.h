@@ -101,11 +101,16 @@ public:
     }
 };
 
-// A kind that hurts what enters its trigger volume; the victim's Damageable spaces the hits.
+// A kind that hurts what it touches. Hits come on entry and on every physics step the victim stays
+// inside the trigger volume, so a zombie pressed against the soldier goes on hurting him; the
+// victim's Damageable spaces the hits (its delay between percentage hits), not the zombie.
 template <class C>
 class ContactZombieAI : public DeathClipZombieAI<C> {
 public:
     void OnTriggerEnter(engine::Collider& other) override {
+        this->ContactDamage(other, C::_damageLayer, C::damagePercentage);
+    }
+    void OnTriggerStay(engine::Collider& other) override {
         this->ContactDamage(other, C::_damageLayer, C::damagePercentage);
     }
 };

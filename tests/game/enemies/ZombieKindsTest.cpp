@@ -386,6 +386,51 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZombieLootTest,
                                            LootCase{kExplosion, 100, true}, LootCase{kGiant, 1, false},
                                            LootCase{kSoldier, 100, true}));
 
+// ----- zombies that hurt by touch -----
+
+class ContactZombieTest : public ZombieKindsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ContactZombieTest, AZombiePressedAgainstItsVictimGoesOnHurtingItAtTheVictimsPaceUntilItDies) {
+    auto* zombie = Take(GetParam());
+    auto* trigger = zombie->GetComponent<engine::SphereCollider>();
+    ASSERT_TRUE(trigger != nullptr && trigger->isTrigger);
+    // A still victim at the height of the zombie's trigger volume, which the zombie walks into and
+    // then stays pressed against.
+    Victim& victim = MakeVictim({0, trigger->center.y, 3});
+    victim.object->AddComponent<ChaseTarget>();
+    const float delay = victim.object->GetComponent<game::Damageable>()->delayEachDamage;
+    ASSERT_GT(delay, 0.0f);
+    std::vector<double> at;
+    victim.health->OnDamaged.Add(engine::ListenerKey::Of(&at),
+                                 [&](float, engine::GameObject*) { at.push_back(eng->time().time()); });
+    zombie->SetActive(true);
+    ASSERT_TRUE(testing_support::RunUntil(60 * 5, [&] { return !at.empty(); }))
+        << "it never reached the victim";
+    Frames(60 * 2);
+    // One hit on entry and then one each time the victim's delay has run out, for two seconds.
+    EXPECT_GE(at.size(), 4u);
+    EXPECT_LE(at.size(), 5u);
+    for (std::size_t i = 1; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], delay - 1e-3) << "hit " << i;
+    const auto* contact =
+        dynamic_cast<const game::ContactZombieConfig*>(zombie->GetComponent<game::ZombieAI>());
+    ASSERT_NE(contact, nullptr);
+    ASSERT_GT(contact->damagePercentage, 0.0f);
+    for (auto& [amount, source] : victim.hits) {
+        const float expected = contact->damagePercentage / 100.0f * victim.health->MaxHealth();
+        EXPECT_NEAR(amount, expected, expected * 1e-4f);
+        EXPECT_EQ(source, zombie);
+    }
+
+    zombie->GetComponent<game::Damageable>()->InflictDamage(1e6f, false, nullptr);
+    const std::size_t beforeDeath = at.size();
+    Frames(60);
+    EXPECT_EQ(at.size(), beforeDeath) << "a dying zombie hurts nobody";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ContactZombieTest,
+                         ::testing::Values("templates/zombies/stupid_zombie.json", kAcceleration, kGiant));
+
 // ----- giant zombie -----
 
 TEST_F(ZombieKindsTest, GiantHealsEverySecondWhileHurtAndStopsWhenDead) {
