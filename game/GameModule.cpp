@@ -43,6 +43,8 @@
 #include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
+#include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/ResourceEquipmentPopUp.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/ui/BlackBorderBanner.h"
@@ -90,6 +92,9 @@ void RegisterGameComponents() {
     registry.Register<ShoePickUp>("ShoePickUp");
     registry.Register<MoneyPaid>("MoneyPaid");
     registry.Register<MoneyPopUp>("MoneyPopUp");
+    registry.Register<EquipmentResourcePickUp>("EquipmentResourcePickUp");
+    registry.Register<ResourceEquipmentPopUp>("ResourceEquipmentPopUp");
+    registry.Register<EquipmentDataManager>("EquipmentDataManager");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");
