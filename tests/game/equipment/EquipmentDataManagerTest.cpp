@@ -96,6 +96,16 @@ TEST_F(EquipmentDataManagerTest, ARecordThatIsNotABlueprintRecordCountsAsNoneAnd
     }
 }
 
+TEST(ResourceTypeTest, DataNamesABlueprintKindByItsNumberAndAnythingElseIsRefused) {
+    for (int n = 0; n < game::kResourceTypeCount; ++n)
+        EXPECT_EQ(static_cast<int>(nlohmann::json(n).get<ResourceType>()), n);
+    for (const char* bad : {"5", "-1", "1.5", R"("Blueprint_Weapon")", "null"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_ANY_THROW((void)nlohmann::json::parse(bad).get<ResourceType>());
+    }
+    EXPECT_EQ(nlohmann::json(ResourceType::Blueprint_Armor).dump(), "3");
+}
+
 // The store is part of the game's managers: a started game has one before any level plays.
 class EquipmentStoreInPlayTest : public testing_support::GameFixture {};
 
