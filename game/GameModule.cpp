@@ -41,9 +41,12 @@
 #include "game/enemies/DropItemModule.h"
 #include "game/enemies/LevelNavMeshBaker.h"
 #include "game/enemies/MoneyPopUp.h"
+#include "game/enemies/OffScreenIndicator.h"
 #include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
+#include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/ResourceEquipmentPopUp.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/ui/BlackBorderBanner.h"
@@ -78,6 +81,7 @@ void RegisterGameComponents() {
     registry.Register<AIManager>("AIManager");
     registry.Register<DetectionModule>("DetectionModule");
     registry.Register<DropItemModule>("DropItemModule");
+    registry.Register<OffScreenIndicator>("OffScreenIndicator");
     registry.Register<AIStupidZombie>("AIStupidZombie");
     registry.Register<AIAccelerationZombie>("AIAccelerationZombie");
     registry.Register<AIPoisonZombie>("AIPoisonZombie");
@@ -92,6 +96,9 @@ void RegisterGameComponents() {
     registry.Register<ShoePickUp>("ShoePickUp");
     registry.Register<MoneyPaid>("MoneyPaid");
     registry.Register<MoneyPopUp>("MoneyPopUp");
+    registry.Register<EquipmentResourcePickUp>("EquipmentResourcePickUp");
+    registry.Register<ResourceEquipmentPopUp>("ResourceEquipmentPopUp");
+    registry.Register<EquipmentDataManager>("EquipmentDataManager");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");

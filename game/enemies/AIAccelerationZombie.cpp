@@ -1,6 +1,5 @@
 #include "game/enemies/AIAccelerationZombie.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace game {
@@ -28,20 +27,9 @@ void AIAccelerationZombie::Move(engine::Transform* target) {
         m_Animator->SetBool("Crawling", glm::dot(offset, offset) <= distanceAccel * distanceAccel);
 }
 
-void AIAccelerationZombie::OnTriggerEnter(engine::Collider& other) {
-    ContactDamage(other, _damageLayer, damagePercentage);
-}
-
 void AIAccelerationZombie::OnDeath() {
     Die();
     aiState = AIState::Die;
-}
-
-void AIAccelerationZombie::Die() {
-    DropLoot();
-    GoInert();
-    if (gameObject().activeInHierarchy())
-        StartRoutine(PlayDeathAnimation(DeathVfx, DeathVfxSpawnPoint.Get()));
 }
 
 }  // namespace game

@@ -13,15 +13,16 @@
 
 namespace game {
 
-struct AIExplosionZombieConfig {
+struct AIExplosionZombieConfig : virtual MobileAIConfig {
     engine::SceneRef<engine::Transform> BodyTransform;
     engine::SceneRef<engine::ParticleEffect> ImpactVFX;
     float DamageExplosion = 0.0f;
     // The blast; its own radius applies. This object's DamageArea when empty.
     engine::SceneRef<game::DamageArea> DamageArea;
     LayerMask DamageLayer;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIExplosionZombieConfig, BodyTransform, ImpactVFX,
-                                                DamageExplosion, DamageArea, DamageLayer)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIExplosionZombieConfig, rotationSpeed, movingSpeed,
+                                                BodyTransform, ImpactVFX, DamageExplosion, DamageArea,
+                                                DamageLayer)
 };
 
 class AIExplosionZombie : public ZombieAI, public AIExplosionZombieConfig {

@@ -1,6 +1,5 @@
 #include "game/enemies/AIGiantZombie.h"
 
-#include "engine/core/GameObject.h"
 #include "game/combat/Health.h"
 
 namespace game {
@@ -43,21 +42,10 @@ void AIGiantZombie::UpdateState() {
         Move(Player());
 }
 
-void AIGiantZombie::OnTriggerEnter(engine::Collider& other) {
-    ContactDamage(other, _damageLayer, damagePercentage);
-}
-
 void AIGiantZombie::OnDeath() {
     Die();
     aiState = AIState::Die;
     StopHealthRegenCoroutine();
-}
-
-void AIGiantZombie::Die() {
-    DropLoot();
-    GoInert();
-    if (gameObject().activeInHierarchy())
-        StartRoutine(PlayDeathAnimation(DeathVfx, DeathVfxSpawnPoint.Get()));
 }
 
 }  // namespace game

@@ -4,35 +4,26 @@
 // can come 1 s after it became active).
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/SceneRef.h"
-#include "game/core/LayerMask.h"
 #include "game/enemies/ZombieAI.h"
 
 namespace game {
 
-struct AIGiantZombieConfig {
-    LayerMask _damageLayer;
-    // Percent of the victim's maximum health per contact.
-    float damagePercentage = 0.0f;
-    engine::TemplateRef DeathVfx;
-    engine::SceneRef<engine::Transform> DeathVfxSpawnPoint;
+struct AIGiantZombieConfig : ContactZombieConfig {
     // Health points per second, while below maximum.
     float amountRegenHealthPerSecond = 0.0f;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIGiantZombieConfig, _damageLayer, damagePercentage, DeathVfx,
-                                                DeathVfxSpawnPoint, amountRegenHealthPerSecond)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIGiantZombieConfig, rotationSpeed, movingSpeed, DeathVfx,
+                                                DeathVfxSpawnPoint, _damageLayer, damagePercentage,
+                                                amountRegenHealthPerSecond)
 };
 
-class AIGiantZombie : public ZombieAI, public AIGiantZombieConfig {
+class AIGiantZombie : public ContactZombieAI<AIGiantZombieConfig> {
 public:
-    using Config = AIGiantZombieConfig;
     enum class AIState { Invade = 0, Die = 1 };
     AIState aiState = AIState::Invade;
     engine::RoutineHandle healthRegenCoroutine;
 
-    void OnTriggerEnter(engine::Collider& other) override;
     void Init() override;
     void UpdateState() override;
-    void Die() override;
     void StartHealthRegenCoroutine();
     void StopHealthRegenCoroutine();
 

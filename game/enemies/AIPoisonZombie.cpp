@@ -58,11 +58,4 @@ void AIPoisonZombie::OnDeath() {
     aiState = AIState::Die;
 }
 
-void AIPoisonZombie::Die() {
-    DropLoot();
-    GoInert();
-    if (gameObject().activeInHierarchy())
-        StartRoutine(PlayDeathAnimation(DeathVfx, DeathVfxSpawnPoint.Get()));
-}
-
 }  // namespace game

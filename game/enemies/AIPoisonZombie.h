@@ -12,20 +12,17 @@
 
 namespace game {
 
-struct AIPoisonZombieConfig {
-    engine::TemplateRef DeathVfx;
-    engine::SceneRef<engine::Transform> DeathVfxSpawnPoint;
+struct AIPoisonZombieConfig : ZombieDeathConfig {
     float damage = 0.0f;  // per discharge and overlapping collider
     float range = 0.0f;   // metres, radius of the discharge
     LayerMask damageLayer;
     engine::SceneRef<engine::ParticleEffect> poisonVFX;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIPoisonZombieConfig, DeathVfx, DeathVfxSpawnPoint, damage,
-                                                range, damageLayer, poisonVFX)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIPoisonZombieConfig, rotationSpeed, movingSpeed, DeathVfx,
+                                                DeathVfxSpawnPoint, damage, range, damageLayer, poisonVFX)
 };
 
-class AIPoisonZombie : public ZombieAI, public AIPoisonZombieConfig {
+class AIPoisonZombie : public DeathClipZombieAI<AIPoisonZombieConfig> {
 public:
-    using Config = AIPoisonZombieConfig;
     enum class AIState { Invade = 0, Die = 1 };
     AIState aiState = AIState::Invade;
 
@@ -33,7 +30,6 @@ public:
 
     void Init() override;
     void UpdateState() override;
-    void Die() override;
     void DischargePoison();
 
 protected:

@@ -85,11 +85,4 @@ void AISoldierZombie::OnDeath() {
     Die();
 }
 
-void AISoldierZombie::Die() {
-    DropLoot();
-    GoInert();
-    if (gameObject().activeInHierarchy())
-        StartRoutine(PlayDeathAnimation(DeathVfx, DeathVfxSpawnPoint.Get()));
-}
-
 }  // namespace game

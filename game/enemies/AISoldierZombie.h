@@ -12,19 +12,16 @@
 
 namespace game {
 
-struct AISoldierZombieConfig {
+struct AISoldierZombieConfig : ZombieDeathConfig {
     // The wielder's share of each bullet's damage, added to the gun's own.
     float weaponDamage = 0.0f;
-    engine::TemplateRef DeathVfx;
-    engine::SceneRef<engine::Transform> DeathVfxSpawnPoint;
     engine::SceneRef<WeaponControl> m_Weapon;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AISoldierZombieConfig, weaponDamage, DeathVfx,
-                                                DeathVfxSpawnPoint, m_Weapon)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AISoldierZombieConfig, rotationSpeed, movingSpeed,
+                                                weaponDamage, DeathVfx, DeathVfxSpawnPoint, m_Weapon)
 };
 
-class AISoldierZombie : public ZombieAI, public AISoldierZombieConfig {
+class AISoldierZombie : public DeathClipZombieAI<AISoldierZombieConfig> {
 public:
-    using Config = AISoldierZombieConfig;
     enum class AIState { Invade = 0, Attack = 1, Die = 2 };
     AIState aiState = AIState::Invade;
     engine::Ref<DetectionModule> m_DetectionModule;
@@ -34,7 +31,6 @@ public:
 
     void Init() override;
     void UpdateState() override;
-    void Die() override;
 
     void OnAttack();
     void OnDetectedTarget();

@@ -1,7 +1,5 @@
 #include "game/enemies/AIStupidZombie.h"
 
-#include "engine/core/GameObject.h"
-
 namespace game {
 
 void AIStupidZombie::Init() {
@@ -13,20 +11,9 @@ void AIStupidZombie::UpdateState() {
         Move(Player());
 }
 
-void AIStupidZombie::OnTriggerEnter(engine::Collider& other) {
-    ContactDamage(other, _damageLayer, damagePercentage);
-}
-
 void AIStupidZombie::OnDeath() {
     Die();
     aiState = AIState::Die;
-}
-
-void AIStupidZombie::Die() {
-    DropLoot();
-    GoInert();
-    if (gameObject().activeInHierarchy())
-        StartRoutine(PlayDeathAnimation(DeathVfx, DeathVfxSpawnPoint.Get()));
 }
 
 }  // namespace game

@@ -6,14 +6,19 @@
 
 namespace game {
 
-class MobileAI : public AI {
-public:
+// The walking speeds, read with each kind's own configuration. A kind's configuration derives
+// from this virtually, so the kind's component holds one copy, shared with MobileAI.
+struct MobileAIConfig {
     // Turn rate towards the target, per second: the slerp factor rotationSpeed * frame time is
     // clamped to 1, so the default faces the target at once at any frame rate above 1 Hz.
     float rotationSpeed = 360.0f;
-    // Playback speed of the locomotion for the kinds that use it.
+    // Playback speed of the locomotion for the kinds that use it (a multiplier of the clips'
+    // root-motion speeds).
     float movingSpeed = 10.0f;
+};
 
+class MobileAI : public AI, public virtual MobileAIConfig {
+public:
     virtual void Move(engine::Transform* target) = 0;
     virtual void Die() = 0;
 };

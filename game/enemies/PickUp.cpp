@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/TweenSubsystem.h"
@@ -12,8 +13,9 @@
 #include "game/core/EventManager.h"
 #include "game/core/ItemsLevelManager.h"
 #include "game/data/CurrencyManager.h"
-#include "game/enemies/MoneyPopUp.h"
+#include "game/enemies/ItemInfoPopUp.h"
 #include "game/enemies/PoolManager.h"
+#include "game/equipment/EquipmentDataManager.h"
 
 namespace game {
 
@@ -117,25 +119,36 @@ void PickUp::OnPicked(PlayerStateMachine* player) {
     PlayPickupFeedback(player);
 }
 
-void MoneyPickUp::OnPicked(PlayerStateMachine* player) {
-    PlayPickupFeedback(player);
-    CurrencyManager::AddGold(moneyAddAmount);
-    ShowAmount(player);
-    gameObject().SetActive(false);
-}
-
-void MoneyPickUp::ShowAmount(PlayerStateMachine* player) {
+void PickUp::ShowAmount(const engine::TemplateRef& popUp, PlayerStateMachine* player, int amount) {
     PoolManager* pool = PoolManager::instance();
-    if (!_moneyPopUp || pool == nullptr || player == nullptr)
+    if (!popUp || pool == nullptr || player == nullptr)
         return;
     const glm::vec3 at = player->m_UI ? player->m_UI->position()
                                       : player->transform().position() + glm::vec3(0, kPopUpHeight, 0);
-    engine::GameObject* popup = pool->ReuseObject(_moneyPopUp, at, glm::quat(1, 0, 0, 0));
-    if (popup == nullptr)
+    engine::GameObject* copy = pool->ReuseObject(popUp, at, glm::quat(1, 0, 0, 0));
+    if (copy == nullptr)
         return;
-    if (auto* amount = popup->GetComponent<MoneyPopUp>())
-        amount->SetUp(std::to_string(moneyAddAmount), 0);
-    popup->SetActive(true);
+    if (auto* label = copy->GetComponent<ItemInfoPopUp>())
+        label->SetUp(std::to_string(amount), 0);
+    copy->SetActive(true);
+}
+
+void MoneyPickUp::OnPicked(PlayerStateMachine* player) {
+    PlayPickupFeedback(player);
+    CurrencyManager::AddGold(moneyAddAmount);
+    ShowAmount(_moneyPopUp, player, moneyAddAmount);
+    gameObject().SetActive(false);
+}
+
+void EquipmentResourcePickUp::OnPicked(PlayerStateMachine* player) {
+    PlayPickupFeedback(player);
+    if (EquipmentDataManager* store = EquipmentDataManager::Instance())
+        store->AddResource(resourceType, quantity);
+    else
+        engine::log::Error("'{}': no equipment store is active; {} {} not kept", gameObject().Name(),
+                           quantity, ResourceTypeName(resourceType));
+    ShowAmount(_resourcePopUp, player, quantity);
+    gameObject().SetActive(false);
 }
 
 void GemPickUp::OnPicked(PlayerStateMachine* player) {

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameEvents.h"
+#include "game/equipment/ResourceType.h"
 
 namespace game {
 
@@ -49,7 +50,13 @@ public:
     virtual void OnPicked(PlayerStateMachine* player);
 
 protected:
+    // Metres above the soldier where an amount pop-up appears when he has no interface object.
+    static constexpr float kPopUpHeight = 2.5f;
+
     virtual const engine::TemplateRef& FeedbackPrefab() const = 0;
+    // Takes a copy of `popUp` (an ItemInfoPopUp) from the pool at the soldier's interface object,
+    // shows `amount` on it and activates it.
+    void ShowAmount(const engine::TemplateRef& popUp, PlayerStateMachine* player, int amount);
 
 private:
     void Drop();
@@ -76,12 +83,22 @@ struct MoneyPickUpConfig : PickUpConfig {
 };
 class MoneyPickUp : public ConfiguredPickUp<MoneyPickUpConfig> {
 public:
-    // Metres above the soldier where the pop-up appears when he has no interface anchor.
-    static constexpr float kPopUpHeight = 2.5f;
     void OnPicked(PlayerStateMachine* player) override;
+};
 
-private:
-    void ShowAmount(PlayerStateMachine* player);
+struct EquipmentResourcePickUpConfig : PickUpConfig {
+    // The blueprint kind granted, as its number.
+    ResourceType resourceType = ResourceType::Blueprint_Weapon;
+    int quantity = 0;
+    // Amount pop-up (a ResourceEquipmentPopUp template), shown at the soldier's interface object.
+    engine::TemplateRef _resourcePopUp;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(EquipmentResourcePickUpConfig, PickupVfxPrefab, resourceType,
+                                                quantity, _resourcePopUp)
+};
+// A blueprint: collecting it adds `quantity` to the player's stored count of `resourceType`.
+class EquipmentResourcePickUp : public ConfiguredPickUp<EquipmentResourcePickUpConfig> {
+public:
+    void OnPicked(PlayerStateMachine* player) override;
 };
 
 struct GemPickUpConfig : PickUpConfig {

@@ -19,6 +19,7 @@ namespace game {
 void ZombieAI::Awake() {
     m_Health = GetComponent<Health>();
     m_Rigidbody = GetComponent<engine::Rigidbody>();
+    m_OffScreenIndicator = GetComponent<OffScreenIndicator>();
     m_Collider.clear();
     for (engine::Collider* c : gameObject().GetComponents<engine::Collider>())
         m_Collider.emplace_back(c);
@@ -39,6 +40,8 @@ void ZombieAI::OnEnable() {
     RegisterAI();
     if (m_Rigidbody)
         m_Rigidbody->isKinematic = false;
+    if (m_OffScreenIndicator)
+        m_OffScreenIndicator->SetEnabled(true);
     if (m_Damagaeble)
         m_Damagaeble->SetEnabled(true);
     if (m_Burnable)
@@ -121,6 +124,8 @@ void ZombieAI::GoInert() {
         m_Burnable->SetEnabled(false);
     if (m_Conductable)
         m_Conductable->SetEnabled(false);
+    if (m_OffScreenIndicator)
+        m_OffScreenIndicator->SetEnabled(false);
     if (m_Rigidbody)
         m_Rigidbody->isKinematic = true;
 }

@@ -1,8 +1,12 @@
 #pragma once
-// What the five specialised zombie kinds share: the cached parts of the zombie's own object, the
-// activation and deactivation steps (registry, colliders, body, status receivers, death handler),
-// the turn towards the soldier, the inert body at death and the death clip that returns the zombie
-// to the pool when it ends. Each kind adds its own configuration, state enum and rules.
+// What the six zombie kinds share: the cached parts of the zombie's own object, the activation and
+// deactivation steps (registry, colliders, body, status receivers, off-screen marker, death
+// handler), the turn towards the soldier, the inert body at death and the death clip that returns
+// the zombie to the pool when it ends. Each kind adds its own configuration, state enum and rules.
+//
+// Configuration is layered the same way: every kind's configuration holds the walking speeds
+// (MobileAIConfig); the five kinds that play a death clip add ZombieDeathConfig, and the three that
+// hurt by touch ContactZombieConfig on top of it.
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -10,10 +14,12 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/LayerMask.h"
 #include "game/enemies/AIManager.h"
 #include "game/enemies/DropItemModule.h"
 #include "game/enemies/IEnemy.h"
 #include "game/enemies/MobileAI.h"
+#include "game/enemies/OffScreenIndicator.h"
 
 namespace game {
 
@@ -21,13 +27,27 @@ class Damageable;
 class Health;
 class Burnable;
 class Conductable;
-struct LayerMask;
+
+struct ZombieDeathConfig : virtual MobileAIConfig {
+    // Effect taken from the pool as the death clip starts, at DeathVfxSpawnPoint (the zombie itself
+    // when empty); may be empty.
+    engine::TemplateRef DeathVfx;
+    engine::SceneRef<engine::Transform> DeathVfxSpawnPoint;
+};
+
+struct ContactZombieConfig : ZombieDeathConfig {
+    // Layers this zombie hurts on contact.
+    LayerMask _damageLayer;
+    // Percent of the victim's maximum health per hit.
+    float damagePercentage = 0.0f;
+};
 
 class ZombieAI : public MobileAI, public IEnemy {
 public:
     engine::Ref<AIManager> m_AIManager;
     engine::Ref<Health> m_Health;
     engine::Ref<engine::Rigidbody> m_Rigidbody;
+    engine::Ref<OffScreenIndicator> m_OffScreenIndicator;
     std::vector<engine::Ref<engine::Collider>> m_Collider;
     engine::Ref<engine::Animator> m_Animator;
     engine::Ref<Damageable> m_Damagaeble;
@@ -65,6 +85,34 @@ protected:
 
 private:
     engine::Ref<engine::Transform> m_Player;
+};
+
+// A kind that dies by dropping its loot, going inert and playing its death clip.
+template <class C>
+class DeathClipZombieAI : public ZombieAI, public C {
+public:
+    using Config = C;
+
+    void Die() override {
+        DropLoot();
+        GoInert();
+        if (gameObject().activeInHierarchy())
+            StartRoutine(PlayDeathAnimation(C::DeathVfx, C::DeathVfxSpawnPoint.Get()));
+    }
+};
+
+// A kind that hurts what it touches. Hits come on entry and on every physics step the victim stays
+// inside the trigger volume, so a zombie pressed against the soldier goes on hurting him; the
+// victim's Damageable spaces the hits (its delay between percentage hits), not the zombie.
+template <class C>
+class ContactZombieAI : public DeathClipZombieAI<C> {
+public:
+    void OnTriggerEnter(engine::Collider& other) override {
+        this->ContactDamage(other, C::_damageLayer, C::damagePercentage);
+    }
+    void OnTriggerStay(engine::Collider& other) override {
+        this->ContactDamage(other, C::_damageLayer, C::damagePercentage);
+    }
 };
 
 }  // namespace game

@@ -13,10 +13,11 @@ import random
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "templates")
 
 # Zombie kinds: template name, cost in wave budget units, body radius and height (m), walking speed
-# of the locomotion clip (m/s), mass (kg), level of first appearance.
+# of the locomotion clip at playback speed 1 (m/s), mass (kg), level of first appearance. The
+# acceleration zombie plays the plain zombie's clip at its movingSpeed (see KIND_PARTS).
 KINDS = [
     ("stupid_zombie", 1, 0.45, 1.8, 1.6, 70, 1),
-    ("acceleration_zombie", 2, 0.4, 1.7, 2.4, 60, 2),
+    ("acceleration_zombie", 2, 0.4, 1.7, 1.6, 60, 2),
     ("poison_zombie", 3, 0.5, 1.8, 1.4, 80, 3),
     ("explosion_zombie", 3, 0.55, 1.6, 2.0, 75, 4),
     ("soldier_zombie", 4, 0.45, 1.9, 1.5, 80, 5),
@@ -86,47 +87,143 @@ def pools(level):
     return sizes
 
 
-# Behaviour components of the kinds that have one so far; the others are bodies only.
-BEHAVIOUR = {
-    "stupid_zombie": [{"type": "AIStupidZombie", "config": {"_damageLayer": ["Player"], "damagePercentage": 10}}],
+PICKUPS = "templates/pickups/"
+
+
+# The blueprint pickups of the five equipment slots, one of which a killed zombie drops one time in six.
+BLUEPRINTS = ["weapon", "backpack", "helmet", "armor", "boot"]
+
+
+def drops(gold, coins, rate):
+    config = {"goldDrop": PICKUPS + "gold.json", "amountGold": gold,
+              "coinDrop": PICKUPS + "coin.json", "amountCoin": coins, "dropRate": rate}
+    for slot in BLUEPRINTS:
+        config[slot + "Resource"] = PICKUPS + "blueprint_%s.json" % slot
+    return {"type": "DropItemModule", "config": config}
+
+
+def renderer(color, radius, height):
+    return {"type": "Renderer", "config": {"shape": "Capsule", "color": color,
+                                           "size": [radius * 2, height, radius * 2], "offset": [0, height / 2, 0]}}
+
+
+# What each kind carries beyond its body: body colour, health, drops (gold, coins, coin chance in
+# percent), the components between its health and its drops, its behaviour, and its children.
+# The exploding zombie draws its body as a child, so the blast can hide it.
+KIND_PARTS = {
+    "stupid_zombie": dict(
+        color=[0.45, 0.62, 0.35, 1], health=30, drops=(1, 1, 20),
+        behaviour={"type": "AIStupidZombie", "config": {"_damageLayer": ["Player"], "damagePercentage": 10}}),
+    "acceleration_zombie": dict(
+        color=[0.85, 0.75, 0.25, 1], health=25, drops=(1, 1, 25),
+        behaviour={"type": "AIAccelerationZombie",
+                   "config": {"_damageLayer": ["Player"], "damagePercentage": 5, "distanceAccel": 6,
+                              "movingSpeed": 1.5}}),
+    "poison_zombie": dict(
+        color=[0.55, 0.3, 0.7, 1], health=45, drops=(2, 1, 30),
+        behaviour={"type": "AIPoisonZombie",
+                   "config": {"damage": 2, "range": 2.5, "damageLayer": ["Player"], "poisonVFX": "PoisonCloud"}},
+        children=[{"name": "PoisonCloud", "transform": {"position": [0, 0.9, 0]},
+                   "components": [{"type": "ParticleEffect", "config": {
+                       "duration": 1.0, "startLifetime": 1.0, "loop": True, "color": [0.45, 0.85, 0.2, 0.6],
+                       "startSize": 1.5}}]}]),
+    "explosion_zombie": dict(
+        color=None, health=35, drops=(2, 1, 30),
+        extra=[{"type": "DamageArea", "config": {"AreaOfEffectDistance": 4, "playerLayer": ["Player"]}}],
+        behaviour={"type": "AIExplosionZombie",
+                   "config": {"BodyTransform": "Body", "ImpactVFX": "Impact", "DamageExplosion": 25,
+                              "DamageLayer": ["Player"]}},
+        children=[{"name": "Body", "components": [renderer([0.9, 0.4, 0.2, 1], 0.55, 1.6)]},
+                  {"name": "Impact", "transform": {"position": [0, 0.9, 0]},
+                   "components": [{"type": "ParticleEffect", "config": {
+                       "duration": 0.6, "startLifetime": 0.8, "playOnAwake": False, "color": [1, 0.55, 0.1, 1],
+                       "startSize": 2.5}}]}]),
+    "soldier_zombie": dict(
+        color=[0.35, 0.45, 0.6, 1], health=60, drops=(3, 2, 40),
+        extra=[{"type": "DetectionModule", "config": {"HittableLayer": ["Player"], "DetectionRange": 14,
+                                                      "AttackRange": 10}}],
+        behaviour={"type": "AISoldierZombie", "config": {"weaponDamage": 3, "m_Weapon": "Gun"}},
+        children=[{"name": "Gun", "transform": {"position": [0.35, 1.3, 0.3]},
+                   "components": [
+                       {"type": "Renderer", "config": {"shape": "Box", "color": [0.2, 0.2, 0.2, 1],
+                                                       "size": [0.1, 0.15, 0.6], "offset": [0, 0, 0.2]}},
+                       {"type": "NormalGun", "config": {
+                           "aimDirection": "Gun/Muzzle", "WeaponDamage": 2, "delayBetweenShots": 1.2,
+                           "bulletSpeed": 14, "Muzzle": "Gun/Muzzle",
+                           "bulletPrefab": "templates/projectiles/zombie_bullet.json"}}],
+                   "children": [{"name": "Muzzle", "transform": {"position": [0, 0, 0.6]}}]}]),
+    "giant_zombie": dict(
+        color=[0.5, 0.22, 0.2, 1], health=240, drops=(6, 3, 60),
+        behaviour={"type": "AIGiantZombie",
+                   "config": {"_damageLayer": ["Player"], "damagePercentage": 15, "amountRegenHealthPerSecond": 4}}),
 }
+
+
+def status_children(height):
+    """The flame shown while burning and the bolt drawn to the next link of a lightning chain."""
+    middle = [0, height / 2, 0]
+    return [
+        {"name": "Fire", "transform": {"position": middle}, "components": [{"type": "ParticleEffect", "config": {
+            "duration": 1.0, "startLifetime": 0.6, "loop": True, "playOnAwake": False, "color": [1, 0.45, 0.1, 0.8],
+            "startSize": 0.6}}]},
+        {"name": "Lightning", "components": [{"type": "LineRenderer", "config": {
+            "width": 0.08, "color": [0.55, 0.8, 1, 1]}}]},
+        {"name": "Shock", "transform": {"position": middle}, "components": [{"type": "ParticleEffect", "config": {
+            "duration": 0.3, "startLifetime": 0.3, "playOnAwake": False, "color": [0.55, 0.8, 1, 1],
+            "startSize": 0.5}}]},
+    ]
 
 
 def zombie(kind):
     name, cost, radius, height, speed, mass, _ = kind
-    return {
+    parts = KIND_PARTS[name]
+    # The off-screen arrow takes the body's colour.
+    body_color = parts["color"] or parts["children"][0]["components"][0]["config"]["color"]
+    components = [
+        {"type": "CapsuleCollider", "config": {"radius": radius, "height": height, "center": [0, height / 2, 0]}},
+        {"type": "SphereCollider", "config": {"radius": radius + 0.25, "center": [0, height / 2, 0],
+                                              "isTrigger": True}},
+        {"type": "Rigidbody", "config": {"mass": mass, "freezeRotationX": True, "freezeRotationZ": True}},
+        {"type": "Animator", "config": {
+            "applyRootMotion": True,
+            "parameters": [{"name": "Crawling", "type": "Bool"}, {"name": "Idle", "type": "Bool"},
+                           {"name": "Attack", "type": "Bool"}, {"name": "Die1", "type": "Trigger"},
+                           {"name": "Die2", "type": "Trigger"}],
+            "states": [{"name": "Walk", "length": 1.0, "rootMotionSpeed": speed},
+                       {"name": "Crawl", "length": 1.0, "rootMotionSpeed": speed * 2},
+                       {"name": "Idle", "length": 1.0},
+                       {"name": "Attack", "length": 0.8, "rootMotionSpeed": speed * 0.5},
+                       {"name": "Die1", "length": 1.2, "loop": False},
+                       {"name": "Die2", "length": 1.5, "loop": False}],
+            "transitions": [
+                {"from": "any", "to": "Die1", "conditions": [{"parameter": "Die1"}]},
+                {"from": "any", "to": "Die2", "conditions": [{"parameter": "Die2"}]},
+                {"from": "Walk", "to": "Crawl", "conditions": [{"parameter": "Crawling"}]},
+                {"from": "Crawl", "to": "Walk", "conditions": [{"parameter": "Crawling", "mode": "IfNot"}]},
+                {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Idle"}]},
+                {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Idle", "mode": "IfNot"}]},
+                {"from": "Walk", "to": "Attack", "conditions": [{"parameter": "Attack"}]},
+                {"from": "Attack", "to": "Walk", "conditions": [{"parameter": "Attack", "mode": "IfNot"}]}],
+            "defaultState": "Walk"}},
+    ]
+    if parts["color"] is not None:
+        components.append(renderer(parts["color"], radius, height))
+    components += [{"type": "Health", "config": {"maxHealth": parts["health"]}},
+                   {"type": "Damageable", "config": {}},
+                   {"type": "Burnable", "config": {"OnFire": "Fire"}},
+                   {"type": "Conductable", "config": {"m_LightningLine": "Lightning", "m_Partical": "Shock"}},
+                   {"type": "OffScreenIndicator", "config": {"color": body_color}}]
+    components += parts.get("extra", [])
+    components += [drops(*parts["drops"]), parts["behaviour"]]
+    out = {
         "name": "".join(p.capitalize() for p in name.split("_")),
         "layer": "Enemy",
         "tag": "Enemy",
         "transform": {"position": [0, 0.05, 0]},
-        "components": [
-            {"type": "CapsuleCollider", "config": {"radius": radius, "height": height, "center": [0, height / 2, 0]}},
-            {"type": "SphereCollider", "config": {"radius": radius + 0.25, "center": [0, height / 2, 0],
-                                                  "isTrigger": True}},
-            {"type": "Rigidbody", "config": {"mass": mass, "freezeRotationX": True, "freezeRotationZ": True}},
-            {"type": "Animator", "config": {
-                "applyRootMotion": True,
-                "parameters": [{"name": "Crawling", "type": "Bool"}, {"name": "Idle", "type": "Bool"},
-                               {"name": "Attack", "type": "Bool"}, {"name": "Die1", "type": "Trigger"},
-                               {"name": "Die2", "type": "Trigger"}],
-                "states": [{"name": "Walk", "length": 1.0, "rootMotionSpeed": speed},
-                           {"name": "Crawl", "length": 1.0, "rootMotionSpeed": speed * 2},
-                           {"name": "Idle", "length": 1.0},
-                           {"name": "Attack", "length": 0.8, "rootMotionSpeed": speed * 0.5},
-                           {"name": "Die1", "length": 1.2, "loop": False},
-                           {"name": "Die2", "length": 1.5, "loop": False}],
-                "transitions": [
-                    {"from": "any", "to": "Die1", "conditions": [{"parameter": "Die1"}]},
-                    {"from": "any", "to": "Die2", "conditions": [{"parameter": "Die2"}]},
-                    {"from": "Walk", "to": "Crawl", "conditions": [{"parameter": "Crawling"}]},
-                    {"from": "Crawl", "to": "Walk", "conditions": [{"parameter": "Crawling", "mode": "IfNot"}]},
-                    {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Idle"}]},
-                    {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Idle", "mode": "IfNot"}]},
-                    {"from": "Walk", "to": "Attack", "conditions": [{"parameter": "Attack"}]},
-                    {"from": "Attack", "to": "Walk", "conditions": [{"parameter": "Attack", "mode": "IfNot"}]}],
-                "defaultState": "Walk"}},
-        ] + BEHAVIOUR.get(name, []),
+        "components": components,
     }
+    out["children"] = parts.get("children", []) + status_children(height)
+    return out
 
 
 def write(rel, data):

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -8,6 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "game/enemies/DropItemModule.h"
+#include "game/enemies/PickUp.h"
 #include "game/enemies/WaveSpawnerManager.h"
 #include "support/GameFixture.h"
 #include "tests/game/enemies/WaveFixture.h"
@@ -139,6 +144,67 @@ TEST_F(LevelContentTest, LevelOneContentSpawnsItsWavesOnTheArenaUntilTheWin) {
     }
     EXPECT_EQ(wins, 1);
     game::EventManager::Clear();
+}
+
+nlohmann::json ReadAsset(const std::string& path) {
+    std::ifstream in(std::string(ZD_SOURCE_ASSETS_DIR) + "/" + path);
+    return nlohmann::json::parse(in);
+}
+
+// Every template path named anywhere in `node`.
+void CollectTemplates(const nlohmann::json& node, std::set<std::string>& out) {
+    if (node.is_object() || node.is_array()) {
+        for (const auto& child : node)
+            CollectTemplates(child, out);
+    } else if (node.is_string()) {
+        const std::string& text = node.get_ref<const std::string&>();
+        if (text.rfind("templates/", 0) == 0 && text.size() > 5 && text.substr(text.size() - 5) == ".json")
+            out.insert(text);
+    }
+}
+
+// What a pooled copy spawns (a zombie's drops and bullets, a pickup's effect and pop-up) comes from
+// the pool too; a template without a pool of its own would silently never appear.
+TEST_F(LevelContentTest, EveryTemplateThatAPooledCopySpawnsHasAPoolInEveryLevel) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const nlohmann::json scene = ReadAsset(Numbered("scenes/level_%02d.json", level));
+        std::set<std::string> pooled;
+        for (const auto& object : scene["objects"])
+            for (const auto& c : object.value("components", nlohmann::json::array()))
+                if (c["type"] == "PoolManager")
+                    for (const auto& entry : c["config"]["pool"])
+                        pooled.insert(entry["prefab"].get<std::string>());
+        ASSERT_FALSE(pooled.empty());
+        for (const std::string& tmpl : pooled) {
+            std::set<std::string> spawned;
+            CollectTemplates(ReadAsset(tmpl), spawned);
+            for (const std::string& s : spawned)
+                EXPECT_EQ(pooled.count(s), 1u) << tmpl << " spawns " << s << ", which has no pool";
+        }
+    }
+}
+
+TEST_F(LevelContentTest, EveryZombieKindDropsTheBlueprintOfEachSlotFromItsOwnSlotsTemplate) {
+    for (const char* kind : {"stupid", "acceleration", "poison", "explosion", "soldier", "giant"}) {
+        SCOPED_TRACE(kind);
+        auto* zombie = Place(std::string("templates/zombies/") + kind + "_zombie.json");
+        auto* drops = zombie->GetComponent<game::DropItemModule>();
+        ASSERT_NE(drops, nullptr);
+        const engine::TemplateRef* slots[] = {&drops->weaponResource, &drops->backpackResource,
+                                              &drops->helmetResource, &drops->armorResource,
+                                              &drops->bootResource};
+        for (int slot = 0; slot < game::kResourceTypeCount; ++slot) {
+            ASSERT_TRUE(slots[slot]->Get()) << "slot " << slot << " drops nothing";
+            auto* pickup = engine::Assets()
+                               .Instantiate(*slots[slot]->Get(), *scene)
+                               ->GetComponent<game::EquipmentResourcePickUp>();
+            ASSERT_NE(pickup, nullptr) << slots[slot]->path;
+            EXPECT_EQ(static_cast<int>(pickup->resourceType), slot) << slots[slot]->path;
+            EXPECT_GT(pickup->quantity, 0);
+            EXPECT_TRUE(pickup->_resourcePopUp.Get()) << "no pop-up on " << slots[slot]->path;
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/enemies/MoneyPopUp.h"
 #include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
+#include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/ResourceEquipmentPopUp.h"
 #include "tests/game/combat/SoldierWorld.h"
 
 namespace {
@@ -160,6 +162,63 @@ TEST_F(PickUpTest, TwentyFiveGoldAddTwentyFiveAndShowAPopUpReadingTwentyFiveThat
     Step(static_cast<int>(shown->duration * 60) - 4);
     ASSERT_TRUE(shown->gameObject().activeSelf());
     EXPECT_GT(shown->transform().position().y, start.y + 0.8f * shown->height);
+    EXPECT_GT(shown->transform().localScale().x, 1.35f);
+    Step(8);
+    EXPECT_FALSE(shown->gameObject().activeSelf());
+}
+
+TEST_F(PickUpTest, AKilledZombiesBlueprintTouchedBySoldierRaisesTheStoredCountAndShowsTheQuantity) {
+    auto* store = eng->scenes().CreateGameObject("EquipmentData")->AddComponent<game::EquipmentDataManager>();
+    constexpr const char* kZombie = "templates/zombies/stupid_zombie.json";
+    constexpr const char* kResourcePopUp = "templates/effects/resource_popup.json";
+    const std::vector<std::string> blueprints = {
+        "templates/pickups/blueprint_weapon.json", "templates/pickups/blueprint_backpack.json",
+        "templates/pickups/blueprint_helmet.json", "templates/pickups/blueprint_armor.json",
+        "templates/pickups/blueprint_boot.json"};
+    pool->CreatePool(engine::TemplateRef(kZombie), 1);
+    pool->CreatePool(engine::TemplateRef("templates/pickups/coin.json"), 4);
+    pool->CreatePool(engine::TemplateRef(kResourcePopUp), 2);
+    for (const std::string& b : blueprints)
+        pool->CreatePool(engine::TemplateRef(b), 2);
+
+    // One death in six drops a blueprint (of one of the five slots, none being the sixth case).
+    engine::GameObject* blueprint = nullptr;
+    for (int death = 0; death < 60 && blueprint == nullptr; ++death) {
+        // Out of the soldier's sight, so only this test kills it.
+        auto* zombie =
+            pool->ReuseObject(engine::TemplateRef(kZombie), {20, 0.05f, 20}, glm::quat(1, 0, 0, 0));
+        zombie->SetActive(true);
+        zombie->GetComponent<game::Damageable>()->InflictDamage(1e6f, false, nullptr);
+        for (const std::string& b : blueprints)
+            for (auto* copy : pool->Copies(*engine::Assets().LoadTemplate(b)))
+                if (copy->activeSelf())
+                    blueprint = copy;
+        ASSERT_TRUE(testing_support::RunUntil(*eng, 60 * 3, [&] { return !zombie->activeSelf(); }));
+    }
+    ASSERT_NE(blueprint, nullptr) << "no blueprint in sixty deaths";
+    auto* pickup = blueprint->GetComponent<game::EquipmentResourcePickUp>();
+    ASSERT_NE(pickup, nullptr);
+    ASSERT_GT(pickup->quantity, 0);
+    const int before = store->GetResource(pickup->resourceType).quantity;
+
+    pickup->OnTriggerEnter(*soldier->gameObject().GetComponent<engine::Collider>());
+    EXPECT_FALSE(blueprint->activeSelf());
+    EXPECT_EQ(store->GetResource(pickup->resourceType).quantity - before, pickup->quantity);
+
+    game::ResourceEquipmentPopUp* shown = nullptr;
+    for (auto* c : pool->Copies(*engine::Assets().LoadTemplate(kResourcePopUp)))
+        if (c->activeSelf())
+            shown = c->GetComponent<game::ResourceEquipmentPopUp>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Shown(), std::to_string(pickup->quantity));
+    const glm::vec3 start = shown->transform().position();
+    EXPECT_GT(start.y, soldier->transform().position().y) << "above the soldier";
+    Step();
+    EXPECT_EQ(shown->m_Text->color, shown->m_Color);
+    EXPECT_EQ(shown->m_Image->sprite, shown->m_Icons);
+    Step(static_cast<int>(shown->duration * 60) - 4);
+    ASSERT_TRUE(shown->gameObject().activeSelf());
+    EXPECT_GT(shown->transform().position().y, start.y + 0.8f * shown->addHeigh);
     EXPECT_GT(shown->transform().localScale().x, 1.35f);
     Step(8);
     EXPECT_FALSE(shown->gameObject().activeSelf());

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleEffect.h"
+#include "game/combat/Burnable.h"
+#include "game/combat/Conductable.h"
 #include "game/combat/Damageable.h"
 #include "game/combat/Health.h"
 #include "game/combat/ProjectileBase.h"
@@ -17,6 +20,7 @@
 #include "game/enemies/AIGiantZombie.h"
 #include "game/enemies/AIPoisonZombie.h"
 #include "game/enemies/AISoldierZombie.h"
+#include "game/enemies/OffScreenIndicator.h"
 #include "tests/game/enemies/WaveFixture.h"
 
 namespace {
@@ -54,6 +58,10 @@ protected:
         pool->CreatePool(engine::TemplateRef("templates/zombies/stupid_zombie.json"), 2);
         pool->CreatePool(engine::TemplateRef(kGoldPickup), 20);
         pool->CreatePool(engine::TemplateRef(kCoinPickup), 20);
+        for (const char* slot : {"weapon", "backpack", "helmet", "armor", "boot"})
+            pool->CreatePool(
+                engine::TemplateRef(std::string("templates/pickups/blueprint_") + slot + ".json"), 4);
+        pool->CreatePool(engine::TemplateRef("templates/effects/resource_popup.json"), 4);
     }
 
     // An inactive pooled zombie, so a test can tune its numbers before it becomes active.
@@ -385,6 +393,113 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZombieLootTest,
                                            LootCase{kAcceleration, 100, true}, LootCase{kPoison, 1, false},
                                            LootCase{kExplosion, 100, true}, LootCase{kGiant, 1, false},
                                            LootCase{kSoldier, 100, true}));
+
+// ----- status receivers and the off-screen marker -----
+
+class ZombieLifeTest : public ZombieKindsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ZombieLifeTest, StatusReceiversAndTheOffScreenMarkerAreOnWhileTheZombieLivesAndOffOnceItDies) {
+    auto* zombie = Take(GetParam(), {3, 0, 3});
+    auto* burnable = zombie->GetComponent<game::Burnable>();
+    auto* conductable = zombie->GetComponent<game::Conductable>();
+    auto* damageable = zombie->GetComponent<game::Damageable>();
+    auto* marker = zombie->GetComponent<game::OffScreenIndicator>();
+    ASSERT_TRUE(burnable && conductable && damageable && marker);
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE("life " + std::to_string(life));
+        zombie->SetActive(true);
+        Frames(1);
+        EXPECT_TRUE(burnable->isActiveAndEnabled());
+        EXPECT_TRUE(conductable->isActiveAndEnabled());
+        EXPECT_TRUE(damageable->isActiveAndEnabled());
+        EXPECT_TRUE(marker->IsShown());
+        auto* health = zombie->GetComponent<game::Health>();
+        const float full = health->CurrentHealth();
+        burnable->InflictStartBurning(2, nullptr);
+        EXPECT_FLOAT_EQ(health->CurrentHealth(), full - 2) << "a flame burns it at once";
+
+        damageable->InflictDamage(1e6f, false, nullptr);
+        EXPECT_FALSE(burnable->enabled());
+        EXPECT_FALSE(burnable->isBurning) << "death puts the fire out";
+        EXPECT_FALSE(conductable->enabled());
+        EXPECT_FALSE(damageable->enabled());
+        EXPECT_FALSE(marker->IsShown());
+        // Back to the pool at the end of its death; the next life is the same copy reactivated.
+        ASSERT_TRUE(testing_support::RunUntil(60 * 3, [&] { return !zombie->activeSelf(); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ZombieLifeTest,
+                         ::testing::Values("templates/zombies/stupid_zombie.json", kAcceleration, kPoison,
+                                           kExplosion, kGiant, kSoldier));
+
+TEST_F(ZombieKindsTest, ALightningChainPassesBetweenLivingZombiesAndSkipsADyingOne) {
+    constexpr const char* kStupid = "templates/zombies/stupid_zombie.json";
+    auto* first = Take(kStupid, {0, 0, 0});
+    auto* second = Take(kStupid, {4, 0, 0});
+    auto* dying = Take(kAcceleration, {-1.5f, 0, 0});
+    for (auto* z : {first, second, dying}) {
+        z->GetComponent<game::Health>()->maxHealth = 1000;
+        z->SetActive(true);
+    }
+    Frames(1);  // their colliders join the physics world
+    dying->GetComponent<game::Damageable>()->InflictDamage(1e6f, false, nullptr);
+    auto lost = [](engine::GameObject* z) {
+        auto* h = z->GetComponent<game::Health>();
+        return h->MaxHealth() - h->CurrentHealth();
+    };
+    // Three links: the first, the nearest other living zombie, and back to the first.
+    first->GetComponent<game::Conductable>()->InflictElectricDamage(5, 3, nullptr);
+    EXPECT_FLOAT_EQ(lost(first), 10.0f);
+    EXPECT_FLOAT_EQ(lost(second), 5.0f);
+    EXPECT_TRUE(first->transform().Find("Lightning")->GetComponent<engine::LineRenderer>()->enabled())
+        << "the bolt to the next link is drawn";
+}
+
+// ----- zombies that hurt by touch -----
+
+class ContactZombieTest : public ZombieKindsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ContactZombieTest, AZombiePressedAgainstItsVictimGoesOnHurtingItAtTheVictimsPaceUntilItDies) {
+    auto* zombie = Take(GetParam());
+    auto* trigger = zombie->GetComponent<engine::SphereCollider>();
+    ASSERT_TRUE(trigger != nullptr && trigger->isTrigger);
+    // A still victim at the height of the zombie's trigger volume, which the zombie walks into and
+    // then stays pressed against.
+    Victim& victim = MakeVictim({0, trigger->center.y, 3});
+    victim.object->AddComponent<ChaseTarget>();
+    const float delay = victim.object->GetComponent<game::Damageable>()->delayEachDamage;
+    ASSERT_GT(delay, 0.0f);
+    std::vector<double> at;
+    victim.health->OnDamaged.Add(engine::ListenerKey::Of(&at),
+                                 [&](float, engine::GameObject*) { at.push_back(eng->time().time()); });
+    zombie->SetActive(true);
+    ASSERT_TRUE(testing_support::RunUntil(60 * 5, [&] { return !at.empty(); }))
+        << "it never reached the victim";
+    Frames(60 * 2);
+    // One hit on entry and then one each time the victim's delay has run out, for two seconds.
+    EXPECT_GE(at.size(), 4u);
+    EXPECT_LE(at.size(), 5u);
+    for (std::size_t i = 1; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], delay - 1e-3) << "hit " << i;
+    const auto* contact =
+        dynamic_cast<const game::ContactZombieConfig*>(zombie->GetComponent<game::ZombieAI>());
+    ASSERT_NE(contact, nullptr);
+    ASSERT_GT(contact->damagePercentage, 0.0f);
+    for (auto& [amount, source] : victim.hits) {
+        const float expected = contact->damagePercentage / 100.0f * victim.health->MaxHealth();
+        EXPECT_NEAR(amount, expected, expected * 1e-4f);
+        EXPECT_EQ(source, zombie);
+    }
+
+    zombie->GetComponent<game::Damageable>()->InflictDamage(1e6f, false, nullptr);
+    const std::size_t beforeDeath = at.size();
+    Frames(60);
+    EXPECT_EQ(at.size(), beforeDeath) << "a dying zombie hurts nobody";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ContactZombieTest,
+                         ::testing::Values("templates/zombies/stupid_zombie.json", kAcceleration, kGiant));
 
 // ----- giant zombie -----
 

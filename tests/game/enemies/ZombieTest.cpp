@@ -115,6 +115,37 @@ TEST_F(ZombieTest, AZombieTurnsToFaceTheSoldier) {
     EXPECT_NEAR(forward.z, 0.0f, 1e-3f);
 }
 
+TEST_F(ZombieTest, EveryKindTakesItsWalkingSpeedsFromItsConfiguration) {
+    BuildWithPools();
+    for (const char* kind : {"AIStupidZombie", "AIAccelerationZombie", "AIPoisonZombie", "AIExplosionZombie",
+                             "AIGiantZombie", "AISoldierZombie"}) {
+        SCOPED_TRACE(kind);
+        const std::string path = std::string("templates/") + kind + ".json";
+        std::ofstream(dir.path() / path)
+            << R"({ "name": "Z", "components": [ { "type": ")" << kind
+            << R"(", "config": { "rotationSpeed": 30, "movingSpeed": 2.5 } } ] })";
+        engine::GameObject* z = engine::Assets().Instantiate(*engine::Assets().LoadTemplate(path), *scene);
+        auto* brain = z->GetComponent<game::MobileAI>();
+        ASSERT_NE(brain, nullptr);
+        EXPECT_FLOAT_EQ(brain->rotationSpeed, 30.0f);
+        EXPECT_FLOAT_EQ(brain->movingSpeed, 2.5f);
+    }
+}
+
+TEST_F(ZombieTest, ASlowTurningZombieTurnsOnlyItsShareOfTheWayEachFrame) {
+    BuildWithPools();
+    auto* soldier = scene->CreateGameObject("Soldier");
+    soldier->AddComponent<SoldierProbe>();
+    soldier->transform().SetPosition({10, 0, 0});
+    auto* zombie = pool->ReuseObject(engine::TemplateRef("templates/zombie.json"), {}, glm::quat(1, 0, 0, 0));
+    // 30 per second at 60 frames a second: half of the remaining turn each frame.
+    zombie->GetComponent<game::AIStupidZombie>()->rotationSpeed = 30;
+    zombie->SetActive(true);
+    eng->Frame(testing_support::kFrameStep);
+    const glm::vec3 forward = zombie->transform().forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), 45.0f, 1.0f);
+}
+
 TEST_F(ZombieTest, ContactHurtsOnlyTheDamageLayerByItsShareOfMaximumHealth) {
     BuildWithPools();
     auto* zombie = SpawnZombie();
