@@ -409,6 +409,7 @@ int RunDesktopClient(const ClientOptions& options) {
         SDL_RenderClear(sdl.renderer);
         world.Draw(sdl.renderer, eng->scenes(), w, h);
         ui.DrawWorldSpace(sdl.renderer, eng->scenes(), world.camera());
+        ui.DrawOffScreenMarkers(sdl.renderer, eng->scenes(), world.camera());
         ui.Draw(sdl.renderer, eng->scenes(), w, h);
         host->Draw(sdl.renderer, ui, w, h, realNow());
 

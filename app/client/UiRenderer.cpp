@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "game/enemies/OffScreenIndicator.h"
 
 namespace client {
 
@@ -141,6 +142,46 @@ void UiRenderer::DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManag
         const int pixels = std::clamp(static_cast<int>(pixelsPerMetreAtOne / p->z * 0.4f), 10, 64);
         DrawText(renderer, text->text, pixels, ToColor(text->color, text->color.a),
                  SDL_FRect{p->x - 100, p->y - pixels, 200, static_cast<float>(pixels) * 2}, 0.5f);
+    }
+}
+
+void UiRenderer::DrawOffScreenMarkers(SDL_Renderer* renderer, const engine::SceneManager& scenes,
+                                      const ViewProjection& camera) {
+    const glm::vec2 size{camera.width, camera.height};
+    const glm::vec2 centre = size * 0.5f;
+    // Kept clear of the top bar, which covers about the top eighth of the portrait canvas.
+    const float side = 18.0f, top = size.y * 0.13f, bottom = 18.0f;
+    for (const game::OffScreenIndicator* marker : scenes.FindObjectsOfType<game::OffScreenIndicator>()) {
+        if (!marker->IsShown())
+            continue;
+        const glm::vec3 world = marker->transform().position();
+        glm::vec2 dir;
+        if (auto p = camera.Project(world)) {
+            // On screen, or so near its edge that the zombie's body shows: no arrow.
+            constexpr float kSlack = 24.0f;
+            if (p->x >= -kSlack && p->y >= -kSlack && p->x <= size.x + kSlack && p->y <= size.y + kSlack)
+                continue;
+            dir = glm::vec2(p->x, p->y) - centre;
+        } else {
+            // Behind the camera: its side still tells where to turn (screen y runs down).
+            const glm::vec4 c = camera.worldToCamera * glm::vec4(world, 1.0f);
+            dir = {c.x, -c.y};
+        }
+        if (glm::length(dir) < 1e-3f)
+            continue;
+        const glm::vec2 n = glm::normalize(dir);
+        const float reachX = n.x > 0 ? size.x - side - centre.x : centre.x - side;
+        const float reachY = n.y > 0 ? size.y - bottom - centre.y : centre.y - top;
+        const float t = std::min(std::abs(n.x) > 1e-4f ? reachX / std::abs(n.x) : 1e9f,
+                                 std::abs(n.y) > 1e-4f ? reachY / std::abs(n.y) : 1e9f);
+        const glm::vec2 at = centre + n * t;
+        const glm::vec2 across{-n.y, n.x};
+        const SDL_Color c = ToColor(marker->color, marker->color.a);
+        const glm::vec2 tip = at + n * 12.0f, left = at - n * 8.0f + across * 10.0f,
+                        right = at - n * 8.0f - across * 10.0f;
+        const SDL_Vertex v[3] = {
+            {{tip.x, tip.y}, c, {0, 0}}, {{left.x, left.y}, c, {0, 0}}, {{right.x, right.y}, c, {0, 0}}};
+        SDL_RenderGeometry(renderer, nullptr, v, 3, nullptr, 0);
     }
 }
 

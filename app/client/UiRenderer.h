@@ -27,6 +27,10 @@ public:
     // damage numbers): drawn where the camera sees their object, bars one metre wide.
     void DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManager& scenes,
                         const ViewProjection& camera);
+    // An arrow at the screen's edge towards every marked object the camera does not show (zombies
+    // coming in from off-screen), in the marker's colour.
+    void DrawOffScreenMarkers(SDL_Renderer* renderer, const engine::SceneManager& scenes,
+                              const ViewProjection& camera);
     // One line of text in a window-pixel rectangle, centred vertically; `alignX` 0 left .. 1 right.
     void DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
                   const SDL_FRect& rect, float alignX);
