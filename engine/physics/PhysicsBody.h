@@ -25,6 +25,13 @@ struct PhysicsBody {
     bool movable = false;  // has a Rigidbody or moves itself: may pair with static solids
     bool dirty = true;     // rebuild before the next use
     bool isTrigger = false;
+    bool continuous = false;  // the collider's setting when this body was built
+    // A continuous trigger sphere (a bullet): kept out of Bullet's world, its pairs and query hits
+    // come from the world's own sweep, which is far cheaper than Bullet's for hundreds of them.
+    bool swept = false;
+    // Its pose was set since the last step's pair search. Bodies that are neither simulated nor
+    // moved sleep in Bullet: no box refit and no narrowphase against other sleepers.
+    bool moved = true;
     bool reportedBadPose = false;  // a non-finite pose was logged (once until it is fixed)
     btTransform previousStepPose;  // pose at the end of the last step (continuous sweeps)
     bool hasPreviousStepPose = false;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SweepGrid.h"
 
 namespace engine {
 
@@ -78,6 +79,10 @@ struct QueryFilter {
     bool Accepts(btBroadphaseProxy* proxy) const {
         PhysicsBody* body = BodyOf(proxy);
         return body != nullptr && QueryAccepts(*body, layerMask, triggers, hitTriggers);
+    }
+    bool SeesTriggers() const {
+        return triggers == QueryTriggerInteraction::Collide ||
+               (triggers == QueryTriggerInteraction::UseGlobal && hitTriggers);
     }
 };
 
@@ -234,15 +239,173 @@ void DeliverTo(GameObject& object, int kind, bool trigger, Collider& other, cons
     }
 }
 
+// A persistent manifold only refreshes its old points along their old normals, so a shape that
+// passes deep into a trigger keeps a "touching" point long after it has left. Pairs the solver
+// does not need (a trigger, or nothing dynamic) start with fresh points whenever they are tested
+// again; pairs of two sleepers are not tested, and their points stay true as nothing moved.
+struct Dispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btManifoldArray scratch;
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base,
+                             const btDispatcherInfo& info) {
+        auto& self = static_cast<Dispatcher&>(base);
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const PhysicsBody* b0 = BodyOf(o0);
+        const PhysicsBody* b1 = BodyOf(o1);
+        if (pair.m_algorithm != nullptr && b0 != nullptr && b1 != nullptr &&
+            (b0->isTrigger || b1->isTrigger || (!b0->dynamic && !b1->dynamic)) &&
+            self.needsCollision(o0, o1)) {
+            self.scratch.resize(0);
+            pair.m_algorithm->getAllContactManifolds(self.scratch);
+            for (int i = 0; i < self.scratch.size(); ++i)
+                self.scratch[i]->clearManifold();
+        }
+        defaultNearCallback(pair, base, info);
+    }
+};
+
+// What a swept trigger may meet this step, in plain numbers.
+struct SweepTarget {
+    enum class Kind { Sphere, Capsule, Box };
+    PhysicsBody* body = nullptr;
+    Kind kind = Kind::Sphere;
+    glm::vec3 a{0.0f};  // sphere: centre; capsule: one end of its segment; box: centre
+    glm::vec3 b{0.0f};  // capsule: the other end
+    float radius = 0;
+    glm::mat3 axes{1.0f};  // box: its local axes as columns
+    glm::vec3 halfExtents{0.0f};
+    // A continuous mover's own path this step, from where it was to where it is (else zero).
+    glm::vec3 travel{0.0f};
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
+// Calls visit(body, fraction, normal, point) for each swept trigger the filter accepts that a
+// sphere of `reach` moved from-to runs into: the fraction of the way, the trigger's surface normal
+// and point there. A ray (reach 0) starting inside one reports nothing, as Bullet's rays do; a
+// sphere cast starting in touch hits at once.
+template <class Visit>
+void SweptAlong(const std::vector<PhysicsBody*>& swept, const QueryFilter& filter, const glm::vec3& from,
+                const glm::vec3& to, float reach, Visit&& visit) {
+    const glm::vec3 d = to - from;
+    const float length2 = glm::dot(d, d);
+    if (length2 <= 0)
+        return;
+    for (PhysicsBody* body : swept) {
+        if (((filter.layerMask >> body->layer) & 1u) == 0)
+            continue;
+        const glm::vec3 centre = ToGlm(body->object->getWorldTransform().getOrigin());
+        const float radius = static_cast<const btSphereShape*>(body->shape.get())->getRadius();
+        const float r = radius + reach;
+        const glm::vec3 m = from - centre;
+        const float b = glm::dot(m, d);
+        const float c = glm::dot(m, m) - r * r;
+        float t = 0;
+        glm::vec3 normal;
+        if (c <= 0) {
+            if (reach <= 0)
+                continue;
+            normal = glm::dot(m, m) > 0 ? glm::normalize(m) : -glm::normalize(d);
+        } else {
+            const float disc = b * b - length2 * c;
+            if (b > 0 || disc < 0)
+                continue;
+            t = (-b - std::sqrt(disc)) / length2;
+            if (t > 1)
+                continue;
+            normal = glm::normalize(m + d * t);
+        }
+        visit(*body, t, ToBt(normal), ToBt(centre + normal * radius));
+    }
+}
+
+// Colliders are made of spheres, capsules and boxes only; anything else is no target.
+bool DescribeTarget(PhysicsBody& body, SweepTarget& out) {
+    const btTransform& pose = body.object->getWorldTransform();
+    const btCollisionShape& shape = *body.shape;
+    out.body = &body;
+    out.a = ToGlm(pose.getOrigin());
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            out.kind = SweepTarget::Kind::Sphere;
+            out.radius = static_cast<const btSphereShape&>(shape).getRadius();
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const glm::vec3 half =
+                ToGlm(pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight());
+            out.kind = SweepTarget::Kind::Capsule;
+            out.b = out.a + half;
+            out.a -= half;
+            out.radius = capsule.getRadius();
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            out.kind = SweepTarget::Kind::Box;
+            out.halfExtents = ToGlm(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+            const btMatrix3x3& basis = pose.getBasis();
+            for (int i = 0; i < 3; ++i)
+                out.axes[i] = ToGlm(basis.getColumn(i));
+            break;
+        }
+        default:
+            return false;
+    }
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(pose, min, max);
+    out.min = ToGlm(min);
+    out.max = ToGlm(max);
+    out.travel = glm::vec3(0.0f);
+    if (!body.dynamic && !body.swept && body.continuous && body.hasPreviousStepPose) {
+        out.travel = ToGlm(pose.getOrigin() - body.previousStepPose.getOrigin());
+        out.min = glm::min(out.min, out.min - out.travel);
+        out.max = glm::max(out.max, out.max - out.travel);
+    }
+    return true;
+}
+
+// Whether a sphere of `radius` moved along from-to touches the target as it is now.
+bool SegmentMeets(const glm::vec3& from, const glm::vec3& to, float radius, const SweepTarget& target) {
+    switch (target.kind) {
+        case SweepTarget::Kind::Sphere: {
+            const float reach = radius + target.radius;
+            return SegmentPointDistance2(from, to, target.a) <= reach * reach;
+        }
+        case SweepTarget::Kind::Capsule: {
+            const float reach = radius + target.radius;
+            return SegmentSegmentDistance2(from, to, target.a, target.b) <= reach * reach;
+        }
+        case SweepTarget::Kind::Box: {
+            // Into the box's frame: its axes are orthonormal, so the inverse is the transpose.
+            const glm::mat3 toLocal = glm::transpose(target.axes);
+            return SegmentBoxDistance2(toLocal * (from - target.a), toLocal * (to - target.a),
+                                       target.halfExtents) <= radius * radius;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    std::vector<PhysicsBody*> swept;  // bodies kept out of `world`, in no particular order
+    std::array<std::uint32_t, 32> sweptPerLayer{};
+    std::uint32_t sweptLayers = 0;  // bit i set while some swept body is on layer i
+    // Whether a query can see any swept body at all.
+    bool QuerySeesSwept(const QueryFilter& filter) const {
+        return (filter.layerMask & sweptLayers) != 0 && filter.SeesTriggers();
+    }
+    std::vector<SweepTarget> targets;
+    SweepGrid grid;
 };
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
@@ -250,6 +413,9 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
     m_impl->filter.masks = &m_layerMasks;
     m_impl->world.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
     m_impl->world.setGravity(ToBt(m_gravity));
+    m_impl->dispatcher.setNearCallback(&Dispatcher::NearCallback);
+    // Sleeping bodies (neither simulated nor moved) keep their boxes.
+    m_impl->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -412,9 +578,22 @@ void PhysicsWorld::MarkObjectDirty(const GameObject& object) {
 
 void PhysicsWorld::DestroyBulletObject(PhysicsBody& body) {
     if (body.object != nullptr) {
-        m_impl->world.removeCollisionObject(body.object.get());
+        if (body.swept) {
+            auto& swept = m_impl->swept;
+            auto it = std::find(swept.begin(), swept.end(), &body);
+            if (it != swept.end()) {
+                *it = swept.back();
+                swept.pop_back();
+                const auto layer = static_cast<std::size_t>(body.layer);
+                if (--m_impl->sweptPerLayer[layer] == 0)
+                    m_impl->sweptLayers &= ~(1u << layer);
+            }
+        } else {
+            m_impl->world.removeCollisionObject(body.object.get());
+        }
         body.object.reset();
     }
+    body.swept = false;
     body.shape.reset();
     body.dirty = true;
 }
@@ -434,6 +613,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
     body.key = c.CurrentShapeKey();
     body.layer = c.gameObject().layer();
     body.isTrigger = c.IsTrigger();
+    body.continuous = c.IsContinuous();
     Rigidbody* attached = c.attachedRigidbody();
     const bool attachedLive = attached != nullptr && attached->isActiveAndEnabled();
     body.attachedBody = attachedLive ? attached->Id() : ObjectId{};
@@ -478,15 +658,23 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
         body.object->setCollisionFlags(flags);
     }
     body.object->setUserPointer(&body);
-    body.object->setActivationState(DISABLE_DEACTIVATION);
+    // Simulated bodies never sleep; the others sleep in the steps they do not move (see FixedStep).
+    body.object->forceActivationState(body.dynamic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.swept = !body.dynamic && body.isTrigger && body.continuous &&
+                 body.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     const int group = static_cast<int>(1u << body.layer);
     const int mask = -1;
     if (body.dynamic) {
         ApplyBodySettings(body);
         m_impl->world.addRigidBody(body.rigid(), group, mask);
+    } else if (body.swept) {
+        m_impl->swept.push_back(&body);
+        ++m_impl->sweptPerLayer[static_cast<std::size_t>(body.layer)];
+        m_impl->sweptLayers |= 1u << body.layer;
     } else {
         m_impl->world.addCollisionObject(body.object.get(), group, mask);
     }
+    body.moved = true;
     body.transformVersion = c.transform().Version();
     if (!body.hasPreviousStepPose)
         body.previousStepPose = pose;
@@ -542,13 +730,16 @@ void PhysicsWorld::SyncBody(PhysicsBody& body) {
             return;
         }
         body.object->setWorldTransform(PoseOf(c));
-        m_impl->world.updateSingleAabb(body.object.get());
+        if (!body.swept)
+            m_impl->world.updateSingleAabb(body.object.get());
+        body.moved = true;
         body.transformVersion = t.Version();
         return;
     }
     if (!body.dirty) {
         // Changes that need a new Bullet object.
-        if (c.IsTrigger() != body.isTrigger || c.gameObject().layer() != body.layer)
+        if (c.IsTrigger() != body.isTrigger || c.IsContinuous() != body.continuous ||
+            c.gameObject().layer() != body.layer)
             body.dirty = true;
         if (body.ownBody) {
             auto* own = static_cast<Rigidbody*>(Object::Resolve(body.ownBody));
@@ -600,9 +791,10 @@ void PhysicsWorld::SyncBody(PhysicsBody& body) {
     }
     if (t.Version() != body.transformVersion) {
         body.object->setWorldTransform(PoseOf(c));
-        // The step refreshes every box itself; queries need it now.
-        if (!m_syncingForStep)
+        // The step refreshes the boxes of what moved itself; queries need it now.
+        if (!m_syncingForStep && !body.swept)
             m_impl->world.updateSingleAabb(body.object.get());
+        body.moved = true;
         body.transformVersion = t.Version();
     }
 }
@@ -691,40 +883,68 @@ void PhysicsWorld::SweepContinuous(PhysicsBody& body, PairMap& out) {
     sweep.masks = &m_layerMasks;
     m_impl->world.convexSweepTest(convex, body.previousStepPose, now, sweep);
     for (const auto& hit : sweep.hits) {
-        Collider* self = body.collider;
-        Collider* other = hit.body->collider;
-        const std::uint64_t key = PairKey(*self, *other);
-        if (out.count(key) != 0)
-            continue;
-        PairState& pair = out[key];
-        const bool selfIsA = self->Id().index < other->Id().index;
-        pair.a = selfIsA ? self : other;
-        pair.b = selfIsA ? other : self;
-        pair.trigger = body.isTrigger || hit.body->isTrigger;
-        if (!pair.trigger) {
+        PairState* pair = NewPair(out, body, *hit.body);
+        if (pair != nullptr && !pair->trigger) {
             ContactPoint cp;
             cp.point = ToGlm(hit.point);
             // The sweep's normal points from the hit collider towards the mover.
-            cp.normal = selfIsA ? ToGlm(hit.normal) : -ToGlm(hit.normal);
-            pair.contactsOnA.push_back(cp);
+            cp.normal = pair->a == body.collider ? ToGlm(hit.normal) : -ToGlm(hit.normal);
+            pair->contactsOnA.push_back(cp);
         }
     }
 }
 
-// A persistent manifold only refreshes its old points along their old normals, so a shape that
-// passes deep into a trigger keeps a "touching" point long after it has left. Pairs the solver
-// does not need (a trigger, or nothing dynamic) start every step with fresh points instead.
-void PhysicsWorld::ClearNonSolverManifolds() {
-    btCollisionDispatcher& dispatcher = m_impl->dispatcher;
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        PhysicsBody* b0 = BodyOf(m->getBody0());
-        PhysicsBody* b1 = BodyOf(m->getBody1());
-        if (b0 == nullptr || b1 == nullptr)
+PhysicsWorld::PairState* PhysicsWorld::NewPair(PairMap& out, const PhysicsBody& x, const PhysicsBody& y) {
+    Collider* cx = x.collider;
+    Collider* cy = y.collider;
+    auto [it, added] = out.try_emplace(PairKey(*cx, *cy));
+    if (!added)
+        return nullptr;
+    PairState& pair = it->second;
+    const bool xIsA = cx->Id().index < cy->Id().index;
+    pair.a = xIsA ? cx : cy;
+    pair.b = xIsA ? cy : cx;
+    pair.trigger = x.isTrigger || y.isTrigger;
+    return &pair;
+}
+
+// Swept triggers are spheres, so each one's step is a segment with a radius: it meets a shape when
+// the segment comes within that radius of it. A continuous mover among the targets also sweeps
+// towards the trigger's pose now, as its own sweep against Bullet's world cannot see the trigger.
+void PhysicsWorld::SweepTriggers(PairMap& out) {
+    Impl& impl = *m_impl;
+    if (impl.swept.empty())
+        return;
+    std::uint32_t meets = 0;
+    for (const PhysicsBody* body : impl.swept)
+        meets |= m_layerMasks[static_cast<std::size_t>(body->layer)];
+    impl.grid.Clear();
+    impl.targets.clear();
+    for (auto& owned : m_bodies) {
+        PhysicsBody& body = *owned;
+        if (body.object == nullptr || ((meets >> body.layer) & 1u) == 0)
             continue;
-        if (b0->isTrigger || b1->isTrigger || (!b0->dynamic && !b1->dynamic))
-            m->clearManifold();
+        SweepTarget target;
+        if (!DescribeTarget(body, target))
+            continue;
+        impl.grid.Add(static_cast<std::uint32_t>(impl.targets.size()), target.min, target.max);
+        impl.targets.push_back(target);
+    }
+    impl.grid.Build();
+    for (PhysicsBody* self : impl.swept) {
+        const glm::vec3 from = ToGlm(self->previousStepPose.getOrigin());
+        const glm::vec3 to = ToGlm(self->object->getWorldTransform().getOrigin());
+        const float radius = static_cast<const btSphereShape*>(self->shape.get())->getRadius();
+        const glm::vec3 min = glm::min(from, to) - glm::vec3(radius);
+        const glm::vec3 max = glm::max(from, to) + glm::vec3(radius);
+        impl.grid.Query(min, max, [&](std::uint32_t id) {
+            const SweepTarget& target = impl.targets[id];
+            if (target.body == self || !Pairable(*self, *target.body, m_layerMasks))
+                return;
+            if (SegmentMeets(from, to, radius, target) ||
+                (target.travel != glm::vec3(0.0f) && SegmentMeets(to + target.travel, to, radius, target)))
+                NewPair(out, *self, *target.body);
+        });
     }
 }
 
@@ -735,24 +955,32 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
     m_syncingForStep = true;
     Sync();
     m_syncingForStep = false;
-    ClearNonSolverManifolds();
+    for (auto& body : m_bodies) {
+        if (body->object != nullptr && !body->dynamic)
+            body->object->forceActivationState(body->moved ? ACTIVE_TAG : ISLAND_SLEEPING);
+    }
     m_impl->world.stepSimulation(fixedDelta, 0, fixedDelta);
     WriteBack();
 
     PairMap current;
     CollectPairs(current);
     for (auto& body : m_bodies) {
-        if (!body->dynamic && body->collider->IsContinuous() && body->hasPreviousStepPose) {
+        if (body->object != nullptr && !body->dynamic && !body->swept && body->continuous &&
+            body->hasPreviousStepPose) {
             SweepContinuous(*body, current);
         }
     }
+    SweepTriggers(current);
     for (auto& body : m_bodies) {
+        if (body->object == nullptr)
+            continue;  // never had a usable pose
         const btTransform& now = body->object->getWorldTransform();
         if (!body->dynamic && body->hasPreviousStepPose) {
             body->pointVelocity = ToGlm(now.getOrigin() - body->previousStepPose.getOrigin()) / fixedDelta;
         }
         body->previousStepPose = now;
         body->hasPreviousStepPose = true;
+        body->moved = false;
     }
     ++m_stepCount;
     Dispatch(std::move(current));
@@ -844,6 +1072,17 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     probe.setWorldTransform(pose);
     OverlapCollector collector({layerMask, triggers, queriesHitTriggers});
     m_impl->world.contactTest(&probe, collector);
+    if (m_impl->QuerySeesSwept(collector.filter)) {
+        const float reach = std::max(radius, 1e-4f);
+        for (PhysicsBody* body : m_impl->swept) {
+            if (((layerMask >> body->layer) & 1u) == 0)
+                continue;
+            const glm::vec3 gap = ToGlm(body->object->getWorldTransform().getOrigin()) - center;
+            const float r = reach + static_cast<const btSphereShape*>(body->shape.get())->getRadius();
+            if (glm::dot(gap, gap) <= r * r)
+                collector.found.push_back(body->collider);
+        }
+    }
     return collector.found;
 }
 
@@ -858,6 +1097,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     const btVector3 to = ToBt(origin + dir * maxDistance);
     ClosestRay ray(from, to, {layerMask, triggers, queriesHitTriggers});
     m_impl->world.rayTest(from, to, ray);
+    if (m_impl->QuerySeesSwept(ray.filter)) {
+        SweptAlong(m_impl->swept, ray.filter, origin, ToGlm(to), 0.0f,
+                   [&](PhysicsBody& body, float fraction, const btVector3& normal, const btVector3&) {
+                       if (fraction >= ray.m_closestHitFraction)
+                           return;
+                       btCollisionWorld::LocalRayResult result(body.object.get(), nullptr, normal, fraction);
+                       ray.addSingleResult(result, true);
+                   });
+    }
     if (!ray.hasHit())
         return std::nullopt;
     PhysicsBody* body = BodyOf(ray.m_collisionObject);
@@ -879,6 +1127,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const btVector3 to = ToBt(origin + dir * maxDistance);
     AllRays ray(from, to, {layerMask, triggers, queriesHitTriggers});
     m_impl->world.rayTest(from, to, ray);
+    if (m_impl->QuerySeesSwept(ray.filter)) {
+        SweptAlong(m_impl->swept, ray.filter, origin, ToGlm(to), 0.0f,
+                   [&](PhysicsBody& body, float fraction, const btVector3& normal, const btVector3&) {
+                       btCollisionWorld::LocalRayResult result(body.object.get(), nullptr, normal, fraction);
+                       ray.addSingleResult(result, true);
+                   });
+    }
     for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
         PhysicsBody* body = BodyOf(ray.m_collisionObjects[i]);
         if (body == nullptr)
@@ -915,6 +1170,16 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
     to.setOrigin(ToBt(origin + dir * maxDistance));
     ClosestSweep sweep(from.getOrigin(), to.getOrigin(), {layerMask, triggers, queriesHitTriggers});
     m_impl->world.convexSweepTest(&sphere, from, to, sweep);
+    if (m_impl->QuerySeesSwept(sweep.filter)) {
+        SweptAlong(m_impl->swept, sweep.filter, origin, ToGlm(to.getOrigin()), sphere.getRadius(),
+                   [&](PhysicsBody& body, float fraction, const btVector3& normal, const btVector3& point) {
+                       if (fraction >= sweep.m_closestHitFraction)
+                           return;
+                       btCollisionWorld::LocalConvexResult result(body.object.get(), nullptr, normal, point,
+                                                                  fraction);
+                       sweep.addSingleResult(result, true);
+                   });
+    }
     if (!sweep.hasHit())
         return std::nullopt;
     PhysicsBody* body = BodyOf(sweep.m_hitCollisionObject);

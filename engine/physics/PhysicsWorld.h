@@ -112,9 +112,11 @@ private:
     void SyncBody(PhysicsBody& body);
     void ApplyBodySettings(PhysicsBody& body);
     void WriteBack();
-    void ClearNonSolverManifolds();
     void CollectPairs(PairMap& out);
     void SweepContinuous(PhysicsBody& body, PairMap& out);
+    void SweepTriggers(PairMap& out);
+    // The pair of x and y added to `out`, or nullptr when `out` already has it.
+    static PairState* NewPair(PairMap& out, const PhysicsBody& x, const PhysicsBody& y);
     void Dispatch(PairMap current);
     static std::uint64_t PairKey(const Collider& a, const Collider& b);
     void EndPairsOf(Collider& collider, bool notify);
