@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CapsuleBoxCollision.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SweepGrid.h"
@@ -392,6 +393,8 @@ bool SegmentMeets(const glm::vec3& from, const glm::vec3& to, float radius, cons
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
+    CapsuleBoxCreateFunc capsuleBox{false};
+    CapsuleBoxCreateFunc boxCapsule{true};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -414,6 +417,10 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
     m_impl->world.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
     m_impl->world.setGravity(ToBt(m_gravity));
     m_impl->dispatcher.setNearCallback(&Dispatcher::NearCallback);
+    m_impl->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                   &m_impl->capsuleBox);
+    m_impl->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                                   &m_impl->boxCapsule);
     // Sleeping bodies (neither simulated nor moved) keep their boxes.
     m_impl->world.setForceUpdateAllAabbs(false);
 }
