@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -17,7 +18,10 @@ struct PhysicsBody {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `dynamic`
     ObjectId attachedBody;  // Rigidbody of this object or an ancestor (same body: never paired)
-    ObjectId ownBody;       // Rigidbody on this very object
+    // What the collider's attachedRigidbody() gave at the last rebuild (enabled or not), for
+    // contact reports: adding, enabling, disabling or removing a Rigidbody rebuilds the body.
+    Ref<Rigidbody> reportedBody;
+    ObjectId ownBody;  // Rigidbody on this very object
     Collider::ShapeKey key{};
     std::uint64_t transformVersion = 0;  // transform version the Bullet pose matches
     int layer = 0;

@@ -409,6 +409,14 @@ struct PhysicsWorld::Impl {
     }
     std::vector<SweepTarget> targets;
     SweepGrid grid;
+    // Scratch of each step's dispatch, kept for its room.
+    FoundPairs found;
+    std::vector<std::uint32_t> order;
+    std::vector<PairState> current;
+    std::vector<PairState> ended;
+    std::vector<char> stays;
+    Collision toA;
+    Collision toB;
 };
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
@@ -522,19 +530,20 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
 }
 
 void PhysicsWorld::EndPairsOf(Collider& collider, bool notify) {
-    std::vector<std::pair<std::uint64_t, PairState>> ended;
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
-        if (it->second.a.Id() == collider.Id() || it->second.b.Id() == collider.Id()) {
-            ended.emplace_back(it->first, std::move(it->second));
-            it = m_pairs.erase(it);
-        } else {
-            ++it;
-        }
+    auto involved = [&](const PairState& pair) {
+        return pair.a.Id() == collider.Id() || pair.b.Id() == collider.Id();
+    };
+    std::vector<PairState> ended;  // by key, as m_pairs is
+    for (const PairState& pair : m_pairs) {
+        if (involved(pair))
+            ended.push_back(pair);
     }
+    if (ended.empty())
+        return;
+    m_pairs.erase(std::remove_if(m_pairs.begin(), m_pairs.end(), involved), m_pairs.end());
     if (!notify)
         return;
-    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, pair] : ended) {
+    for (const PairState& pair : ended) {
         Collider* a = pair.a.Get();
         Collider* b = pair.b.Get();
         if (a == nullptr || b == nullptr)
@@ -622,6 +631,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
     body.isTrigger = c.IsTrigger();
     body.continuous = c.IsContinuous();
     Rigidbody* attached = c.attachedRigidbody();
+    body.reportedBody = attached;
     const bool attachedLive = attached != nullptr && attached->isActiveAndEnabled();
     body.attachedBody = attachedLive ? attached->Id() : ObjectId{};
     body.movable = attachedLive || c.IsCharacterController();
@@ -834,7 +844,7 @@ std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b) {
     return (x << 32) | y;
 }
 
-void PhysicsWorld::CollectPairs(PairMap& out) {
+void PhysicsWorld::CollectPairs(FoundPairs& out) {
     btCollisionDispatcher& dispatcher = m_impl->dispatcher;
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -850,15 +860,10 @@ void PhysicsWorld::CollectPairs(PairMap& out) {
         }
         if (!touching)
             continue;
-        Collider* c0 = b0->collider;
-        Collider* c1 = b1->collider;
-        const bool zeroIsA = c0->Id().index < c1->Id().index;
-        PairState& pair = out[PairKey(*c0, *c1)];
-        pair.a = zeroIsA ? c0 : c1;
-        pair.b = zeroIsA ? c1 : c0;
-        pair.trigger = b0->isTrigger || b1->isTrigger;
+        PairState& pair = NewPair(out, *b0, *b1);
         if (pair.trigger)
             continue;
+        const bool zeroIsA = pair.a == b0->collider;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > 0)
@@ -873,12 +878,14 @@ void PhysicsWorld::CollectPairs(PairMap& out) {
                 cp.point = ToGlm(pt.getPositionWorldOnA());
                 cp.normal = -ToGlm(pt.m_normalWorldOnB);
             }
-            pair.contactsOnA.push_back(cp);
+            out.contacts.push_back(cp);
+            ++pair.contactCount;
         }
     }
+    out.fromManifolds = out.pairs.size();
 }
 
-void PhysicsWorld::SweepContinuous(PhysicsBody& body, PairMap& out) {
+void PhysicsWorld::SweepContinuous(PhysicsBody& body, FoundPairs& out) {
     const btTransform& now = body.object->getWorldTransform();
     if ((now.getOrigin() - body.previousStepPose.getOrigin()).length2() < 1e-10f)
         return;
@@ -890,35 +897,36 @@ void PhysicsWorld::SweepContinuous(PhysicsBody& body, PairMap& out) {
     sweep.masks = &m_layerMasks;
     m_impl->world.convexSweepTest(convex, body.previousStepPose, now, sweep);
     for (const auto& hit : sweep.hits) {
-        PairState* pair = NewPair(out, body, *hit.body);
-        if (pair != nullptr && !pair->trigger) {
+        PairState& pair = NewPair(out, body, *hit.body);
+        if (!pair.trigger) {
             ContactPoint cp;
             cp.point = ToGlm(hit.point);
             // The sweep's normal points from the hit collider towards the mover.
-            cp.normal = pair->a == body.collider ? ToGlm(hit.normal) : -ToGlm(hit.normal);
-            pair->contactsOnA.push_back(cp);
+            cp.normal = pair.a == body.collider ? ToGlm(hit.normal) : -ToGlm(hit.normal);
+            out.contacts.push_back(cp);
+            ++pair.contactCount;
         }
     }
 }
 
-PhysicsWorld::PairState* PhysicsWorld::NewPair(PairMap& out, const PhysicsBody& x, const PhysicsBody& y) {
+PhysicsWorld::PairState& PhysicsWorld::NewPair(FoundPairs& out, const PhysicsBody& x, const PhysicsBody& y) {
     Collider* cx = x.collider;
     Collider* cy = y.collider;
-    auto [it, added] = out.try_emplace(PairKey(*cx, *cy));
-    if (!added)
-        return nullptr;
-    PairState& pair = it->second;
+    PairState& pair = out.pairs.emplace_back();
     const bool xIsA = cx->Id().index < cy->Id().index;
+    pair.key = PairKey(*cx, *cy);
     pair.a = xIsA ? cx : cy;
     pair.b = xIsA ? cy : cx;
     pair.trigger = x.isTrigger || y.isTrigger;
-    return &pair;
+    pair.firstContact = static_cast<std::uint32_t>(out.contacts.size());
+    pair.contactCount = 0;
+    return pair;
 }
 
 // Swept triggers are spheres, so each one's step is a segment with a radius: it meets a shape when
 // the segment comes within that radius of it. A continuous mover among the targets also sweeps
 // towards the trigger's pose now, as its own sweep against Bullet's world cannot see the trigger.
-void PhysicsWorld::SweepTriggers(PairMap& out) {
+void PhysicsWorld::SweepTriggers(FoundPairs& out) {
     Impl& impl = *m_impl;
     if (impl.swept.empty())
         return;
@@ -969,7 +977,8 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
     m_impl->world.stepSimulation(fixedDelta, 0, fixedDelta);
     WriteBack();
 
-    PairMap current;
+    FoundPairs& current = m_impl->found;
+    current.Clear();
     CollectPairs(current);
     for (auto& body : m_bodies) {
         if (body->object != nullptr && !body->dynamic && !body->swept && body->continuous &&
@@ -990,78 +999,128 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
         body->moved = false;
     }
     ++m_stepCount;
-    Dispatch(std::move(current));
+    Dispatch(current);
 }
 
-void PhysicsWorld::Dispatch(PairMap current) {
-    struct Event {
-        std::uint64_t key;
-        int kind;  // 0 enter, 1 stay, 2 exit
-        PairState pair;
-    };
-    std::vector<Event> events;
-    events.reserve(current.size() + m_pairs.size());
-    for (const auto& [key, pair] : current)
-        events.push_back({key, m_pairs.count(key) ? 1 : 0, pair});
-    for (auto& [key, pair] : m_pairs) {
-        if (current.count(key) == 0)
-            events.push_back({key, 2, std::move(pair)});
-    }
-    m_pairs = std::move(current);
-    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return x.kind != y.kind ? x.kind > y.kind : x.key < y.key;  // exits first, then stays, then enters
+void PhysicsWorld::Dispatch(FoundPairs& found) {
+    Impl& impl = *m_impl;
+    // This step's pairs by key, each once.
+    impl.order.resize(found.pairs.size());
+    for (std::uint32_t i = 0; i < impl.order.size(); ++i)
+        impl.order[i] = i;
+    std::sort(impl.order.begin(), impl.order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint64_t kx = found.pairs[x].key;
+        const std::uint64_t ky = found.pairs[y].key;
+        return kx != ky ? kx < ky : x < y;
     });
-
-    for (Event& e : events) {
-        Collider* a = e.pair.a.Get();
-        Collider* b = e.pair.b.Get();
-        if (a == nullptr || b == nullptr)
-            continue;
-        // A handler may have taken one side out of the world (its exit was sent then).
-        if (e.kind != 2 && m_pairs.count(e.key) == 0)
-            continue;
-        if (e.pair.trigger) {
-            DeliverTo(a->gameObject(), e.kind, true, *b, nullptr);
-            if (e.kind != 2 && m_pairs.count(e.key) == 0)
-                continue;
-            if (e.pair.a.Get() == nullptr || e.pair.b.Get() == nullptr)
-                continue;
-            DeliverTo(b->gameObject(), e.kind, true, *a, nullptr);
+    std::vector<PairState>& current = impl.current;
+    current.clear();
+    for (std::uint32_t i : impl.order) {
+        const PairState& pair = found.pairs[i];
+        if (current.empty() || current.back().key != pair.key) {
+            current.push_back(pair);
             continue;
         }
-        const glm::vec3 va = a->m_body ? a->m_body->pointVelocity : glm::vec3(0.0f);
-        const glm::vec3 vb = b->m_body ? b->m_body->pointVelocity : glm::vec3(0.0f);
-        Collision toA;
-        toA.collider = b;
-        toA.thisCollider = a;
-        toA.rigidbody = b->attachedRigidbody();
-        toA.relativeVelocity = vb - va;
-        Collision toB;
-        toB.collider = a;
-        toB.thisCollider = b;
-        toB.rigidbody = a->attachedRigidbody();
-        toB.relativeVelocity = va - vb;
-        if (e.kind != 2) {
-            toA.contacts = e.pair.contactsOnA;
-            toB.contacts = e.pair.contactsOnA;
-            glm::vec3 sum(0.0f);
-            for (auto& cp : toB.contacts) {
-                // Seen from b: the point lies on a's surface and the normal points towards b.
-                cp.point += cp.normal * cp.separation;
-                cp.normal = -cp.normal;
-                sum += cp.normal;
-            }
-            if (glm::length(sum) > 0)
-                toB.normal = glm::normalize(sum);
-            toA.normal = -toB.normal;
+        // Two manifolds of one pair pool their points; a sweep adds nothing to what was found.
+        if (i < found.fromManifolds && pair.contactCount > 0) {
+            PairState& kept = current.back();
+            const auto first = static_cast<std::uint32_t>(found.contacts.size());
+            found.contacts.reserve(first + kept.contactCount + pair.contactCount);
+            for (std::uint32_t k = 0; k < kept.contactCount; ++k)
+                found.contacts.push_back(found.contacts[kept.firstContact + k]);
+            for (std::uint32_t k = 0; k < pair.contactCount; ++k)
+                found.contacts.push_back(found.contacts[pair.firstContact + k]);
+            kept.firstContact = first;
+            kept.contactCount += pair.contactCount;
         }
-        DeliverTo(a->gameObject(), e.kind, false, *b, &toA);
-        if (e.kind != 2 && m_pairs.count(e.key) == 0)
-            continue;
-        if (e.pair.a.Get() == nullptr || e.pair.b.Get() == nullptr)
-            continue;
-        DeliverTo(b->gameObject(), e.kind, false, *a, &toB);
     }
+
+    // Against the last step's pairs (both sorted by key): which end, which go on.
+    impl.ended.clear();
+    impl.stays.assign(current.size(), 0);
+    std::size_t j = 0;
+    for (const PairState& old : m_pairs) {
+        while (j < current.size() && current[j].key < old.key)
+            ++j;
+        if (j < current.size() && current[j].key == old.key) {
+            impl.stays[j] = 1;
+        } else {
+            impl.ended.push_back(old);
+        }
+    }
+    m_pairs.assign(current.begin(), current.end());
+
+    // Exits first, then stays, then enters, each by key.
+    for (const PairState& pair : impl.ended)
+        Deliver(pair, 2, nullptr);
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (impl.stays[i])
+            Deliver(current[i], 1, &found);
+    }
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (!impl.stays[i])
+            Deliver(current[i], 0, &found);
+    }
+}
+
+bool PhysicsWorld::HasPair(std::uint64_t key) const {
+    auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
+                               [](const PairState& pair, std::uint64_t k) { return pair.key < k; });
+    return it != m_pairs.end() && it->key == key;
+}
+
+void PhysicsWorld::Deliver(const PairState& pair, int kind, const FoundPairs* found) {
+    Collider* a = pair.a.Get();
+    Collider* b = pair.b.Get();
+    if (a == nullptr || b == nullptr)
+        return;
+    // A handler may have taken one side out of the world (its exit was sent then).
+    if (kind != 2 && !HasPair(pair.key))
+        return;
+    auto stillOn = [&] {
+        return (kind == 2 || HasPair(pair.key)) && pair.a.Get() != nullptr && pair.b.Get() != nullptr;
+    };
+    if (pair.trigger) {
+        DeliverTo(a->gameObject(), kind, true, *b, nullptr);
+        if (stillOn())
+            DeliverTo(b->gameObject(), kind, true, *a, nullptr);
+        return;
+    }
+    const glm::vec3 va = a->m_body ? a->m_body->pointVelocity : glm::vec3(0.0f);
+    const glm::vec3 vb = b->m_body ? b->m_body->pointVelocity : glm::vec3(0.0f);
+    // Reused from pair to pair, so their point lists keep their room.
+    Collision& toA = m_impl->toA;
+    Collision& toB = m_impl->toB;
+    toA.collider = b;
+    toA.thisCollider = a;
+    toA.rigidbody = b->m_body != nullptr ? b->m_body->reportedBody.Get() : b->attachedRigidbody();
+    toA.relativeVelocity = vb - va;
+    toA.normal = glm::vec3(0.0f);
+    toA.contacts.clear();
+    toB.collider = a;
+    toB.thisCollider = b;
+    toB.rigidbody = a->m_body != nullptr ? a->m_body->reportedBody.Get() : a->attachedRigidbody();
+    toB.relativeVelocity = va - vb;
+    toB.normal = glm::vec3(0.0f);
+    toB.contacts.clear();
+    if (kind != 2 && found != nullptr) {
+        const auto first = found->contacts.begin() + pair.firstContact;
+        toA.contacts.assign(first, first + pair.contactCount);
+        toB.contacts.assign(first, first + pair.contactCount);
+        glm::vec3 sum(0.0f);
+        for (auto& cp : toB.contacts) {
+            // Seen from b: the point lies on a's surface and the normal points towards b.
+            cp.point += cp.normal * cp.separation;
+            cp.normal = -cp.normal;
+            sum += cp.normal;
+        }
+        if (glm::length(sum) > 0)
+            toB.normal = glm::normalize(sum);
+        toA.normal = -toB.normal;
+    }
+    DeliverTo(a->gameObject(), kind, false, *b, &toA);
+    if (stillOn())
+        DeliverTo(b->gameObject(), kind, false, *a, &toB);
 }
 
 // ----- queries -----

@@ -55,6 +55,8 @@ TEST_P(CapsuleRestTest, FallsOntoTheFloorAndStaysInTouchWithOneEnter) {
     for (const auto& contact : resting.contacts)
         EXPECT_NEAR(contact.point.y, 0.0f, 0.02f);  // on the floor's top face
     EXPECT_NEAR(floorLog->collisions.back().normal.y, -1.0f, 1e-3f);
+    EXPECT_EQ(resting.rigidbody, nullptr);  // the floor has none
+    EXPECT_EQ(floorLog->collisions.back().rigidbody, zombie->attachedRigidbody());
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, CapsuleRestTest,
