@@ -132,7 +132,11 @@ float SegmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const glm::vec
 
 int SweepGrid::Cell(float v) {
     constexpr float kLimit = 1 << 24;
-    return static_cast<int>(std::floor(std::clamp(v / kCellSize, -kLimit, kLimit)));
+    if (std::isnan(v))
+        return 0;
+    const float x = std::clamp(v * (1.0f / kCellSize), -kLimit, kLimit);
+    const int cell = static_cast<int>(x);  // towards zero: one less below zero
+    return x < static_cast<float>(cell) ? cell - 1 : cell;
 }
 
 std::uint32_t SweepGrid::Bucket(int x, int z) const {
