@@ -863,7 +863,7 @@ void PhysicsWorld::CollectPairs(FoundPairs& out) {
         PairState& pair = NewPair(out, *b0, *b1);
         if (pair.trigger)
             continue;
-        const bool zeroIsA = pair.a == b0->collider;
+        const bool zeroIsA = pair.a.Id() == b0->collider->Id();
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > 0)
@@ -902,7 +902,7 @@ void PhysicsWorld::SweepContinuous(PhysicsBody& body, FoundPairs& out) {
             ContactPoint cp;
             cp.point = ToGlm(hit.point);
             // The sweep's normal points from the hit collider towards the mover.
-            cp.normal = pair.a == body.collider ? ToGlm(hit.normal) : -ToGlm(hit.normal);
+            cp.normal = pair.a.Id() == body.collider->Id() ? ToGlm(hit.normal) : -ToGlm(hit.normal);
             out.contacts.push_back(cp);
             ++pair.contactCount;
         }

@@ -1,11 +1,12 @@
 #pragma once
 // The physics world of an engine (a Subsystem): one Bullet dynamics world holding every enabled
-// collider. Each fixed step it syncs kinematic and static colliders from their transforms, steps
-// the simulation, writes dynamic bodies back to their transforms, and then dispatches trigger
-// and contact enter / stay / exit to the enabled components of both objects, exactly once per
-// change. A pair counts only while the shapes really touch (contact distance <= 0). A collider
-// that leaves the world (disabled, object deactivated or destroyed) ends its pairs at once, with
-// exits sent while both sides still exist.
+// collider but continuous trigger spheres (bullets), which the world sweeps itself, exactly and
+// far more cheaply, for their pairs and query hits. Each fixed step it syncs kinematic and static
+// colliders from their transforms, steps the simulation, writes dynamic bodies back to their
+// transforms, and then dispatches trigger and contact enter / stay / exit to the enabled
+// components of both objects, exactly once per change. A pair counts only while the shapes really touch
+// (contact distance <= 0). A collider that leaves the world (disabled, object deactivated or destroyed) ends
+// its pairs at once, with exits sent while both sides still exist.
 //
 // Pairs need at least one side to be a trigger, a Rigidbody (dynamic or kinematic) or a character
 // controller; two plain static solids never pair. The layer-collision matrix decides which layers
@@ -108,7 +109,7 @@ private:
         std::uint32_t contactCount = 0;
     };
     // What one step found, in the order found: Bullet's manifolds first, then the sweeps. A pair
-    // may come up more than once; the first time counts.
+    // may come up more than once: the first time counts, though two manifolds pool their points.
     struct FoundPairs {
         std::vector<PairState> pairs;
         std::vector<ContactPoint> contacts;

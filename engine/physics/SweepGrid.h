@@ -3,6 +3,7 @@
 // Exact squared distances between a segment (a sphere's path over one step) and the shapes
 // colliders are made of, and a uniform grid over the ground plane that hands out the boxes a
 // query box may overlap.
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
