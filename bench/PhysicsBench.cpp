@@ -74,9 +74,13 @@ struct Arena {
                 pos.x -= 60;
             p->SetLocalPosition(pos);
         }
+        // Zombies turn about the arena's centre at 0.1 rad/s (up to 2 m/s): a rigid turn keeps
+        // their spacing and keeps them on the floor however many steps the benchmark runs, so
+        // every step carries the same load.
         for (auto* z : zombies) {
             const glm::vec3 v = z->velocity();
-            z->SetVelocity({-z->transform().localPosition().x * 0.1f, v.y, 1.0f});
+            const glm::vec3 p = z->transform().localPosition();
+            z->SetVelocity({-p.z * 0.1f, v.y, p.x * 0.1f});
         }
         world.FixedStep(0.02f);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -17,7 +18,10 @@ struct PhysicsBody {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `dynamic`
     ObjectId attachedBody;  // Rigidbody of this object or an ancestor (same body: never paired)
-    ObjectId ownBody;       // Rigidbody on this very object
+    // What the collider's attachedRigidbody() gave at the last rebuild (enabled or not), for
+    // contact reports: adding, enabling, disabling or removing a Rigidbody rebuilds the body.
+    Ref<Rigidbody> reportedBody;
+    ObjectId ownBody;  // Rigidbody on this very object
     Collider::ShapeKey key{};
     std::uint64_t transformVersion = 0;  // transform version the Bullet pose matches
     int layer = 0;
@@ -25,6 +29,13 @@ struct PhysicsBody {
     bool movable = false;  // has a Rigidbody or moves itself: may pair with static solids
     bool dirty = true;     // rebuild before the next use
     bool isTrigger = false;
+    bool continuous = false;  // the collider's setting when this body was built
+    // A continuous trigger sphere (a bullet): kept out of Bullet's world, its pairs and query hits
+    // come from the world's own sweep, which is far cheaper than Bullet's for hundreds of them.
+    bool swept = false;
+    // Its pose was set since the last step's pair search. Bodies that are neither simulated nor
+    // moved sleep in Bullet: no box refit and no narrowphase against other sleepers.
+    bool moved = true;
     bool reportedBadPose = false;  // a non-finite pose was logged (once until it is fixed)
     btTransform previousStepPose;  // pose at the end of the last step (continuous sweeps)
     bool hasPreviousStepPose = false;

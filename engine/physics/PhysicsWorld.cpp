@@ -8,8 +8,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CapsuleBoxCollision.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SweepGrid.h"
 
 namespace engine {
 
@@ -78,6 +80,10 @@ struct QueryFilter {
     bool Accepts(btBroadphaseProxy* proxy) const {
         PhysicsBody* body = BodyOf(proxy);
         return body != nullptr && QueryAccepts(*body, layerMask, triggers, hitTriggers);
+    }
+    bool SeesTriggers() const {
+        return triggers == QueryTriggerInteraction::Collide ||
+               (triggers == QueryTriggerInteraction::UseGlobal && hitTriggers);
     }
 };
 
@@ -234,15 +240,183 @@ void DeliverTo(GameObject& object, int kind, bool trigger, Collider& other, cons
     }
 }
 
+// A persistent manifold only refreshes its old points along their old normals, so a shape that
+// passes deep into a trigger keeps a "touching" point long after it has left. Pairs the solver
+// does not need (a trigger, or nothing dynamic) start with fresh points whenever they are tested
+// again; pairs of two sleepers are not tested, and their points stay true as nothing moved.
+struct Dispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btManifoldArray scratch;
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base,
+                             const btDispatcherInfo& info) {
+        auto& self = static_cast<Dispatcher&>(base);
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const PhysicsBody* b0 = BodyOf(o0);
+        const PhysicsBody* b1 = BodyOf(o1);
+        if (pair.m_algorithm != nullptr && b0 != nullptr && b1 != nullptr &&
+            (b0->isTrigger || b1->isTrigger || (!b0->dynamic && !b1->dynamic)) &&
+            self.needsCollision(o0, o1)) {
+            self.scratch.resize(0);
+            pair.m_algorithm->getAllContactManifolds(self.scratch);
+            for (int i = 0; i < self.scratch.size(); ++i)
+                self.scratch[i]->clearManifold();
+        }
+        defaultNearCallback(pair, base, info);
+    }
+};
+
+// What a swept trigger may meet this step, in plain numbers.
+struct SweepTarget {
+    enum class Kind { Sphere, Capsule, Box };
+    PhysicsBody* body = nullptr;
+    Kind kind = Kind::Sphere;
+    glm::vec3 a{0.0f};  // sphere: centre; capsule: one end of its segment; box: centre
+    glm::vec3 b{0.0f};  // capsule: the other end
+    float radius = 0;
+    glm::mat3 axes{1.0f};  // box: its local axes as columns
+    glm::vec3 halfExtents{0.0f};
+    // A continuous mover's own path this step, from where it was to where it is (else zero).
+    glm::vec3 travel{0.0f};
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
+// Calls visit(body, fraction, normal, point) for each swept trigger the filter accepts that a
+// sphere of `reach` moved from-to runs into: the fraction of the way, the trigger's surface normal
+// and point there. A ray (reach 0) starting inside one reports nothing, as Bullet's rays do; a
+// sphere cast starting in touch hits at once.
+template <class Visit>
+void SweptAlong(const std::vector<PhysicsBody*>& swept, const QueryFilter& filter, const glm::vec3& from,
+                const glm::vec3& to, float reach, Visit&& visit) {
+    const glm::vec3 d = to - from;
+    const float length2 = glm::dot(d, d);
+    if (length2 <= 0)
+        return;
+    for (PhysicsBody* body : swept) {
+        if (((filter.layerMask >> body->layer) & 1u) == 0)
+            continue;
+        const glm::vec3 centre = ToGlm(body->object->getWorldTransform().getOrigin());
+        const float radius = static_cast<const btSphereShape*>(body->shape.get())->getRadius();
+        const float r = radius + reach;
+        const glm::vec3 m = from - centre;
+        const float b = glm::dot(m, d);
+        const float c = glm::dot(m, m) - r * r;
+        float t = 0;
+        glm::vec3 normal;
+        if (c <= 0) {
+            if (reach <= 0)
+                continue;
+            normal = glm::dot(m, m) > 0 ? glm::normalize(m) : -glm::normalize(d);
+        } else {
+            const float disc = b * b - length2 * c;
+            if (b > 0 || disc < 0)
+                continue;
+            t = (-b - std::sqrt(disc)) / length2;
+            if (t > 1)
+                continue;
+            normal = glm::normalize(m + d * t);
+        }
+        visit(*body, t, ToBt(normal), ToBt(centre + normal * radius));
+    }
+}
+
+// Colliders are made of spheres, capsules and boxes only; anything else is no target.
+bool DescribeTarget(PhysicsBody& body, SweepTarget& out) {
+    const btTransform& pose = body.object->getWorldTransform();
+    const btCollisionShape& shape = *body.shape;
+    out.body = &body;
+    out.a = ToGlm(pose.getOrigin());
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            out.kind = SweepTarget::Kind::Sphere;
+            out.radius = static_cast<const btSphereShape&>(shape).getRadius();
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const glm::vec3 half =
+                ToGlm(pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight());
+            out.kind = SweepTarget::Kind::Capsule;
+            out.b = out.a + half;
+            out.a -= half;
+            out.radius = capsule.getRadius();
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            out.kind = SweepTarget::Kind::Box;
+            out.halfExtents = ToGlm(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+            const btMatrix3x3& basis = pose.getBasis();
+            for (int i = 0; i < 3; ++i)
+                out.axes[i] = ToGlm(basis.getColumn(i));
+            break;
+        }
+        default:
+            return false;
+    }
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(pose, min, max);
+    out.min = ToGlm(min);
+    out.max = ToGlm(max);
+    out.travel = glm::vec3(0.0f);
+    if (!body.dynamic && !body.swept && body.continuous && body.hasPreviousStepPose) {
+        out.travel = ToGlm(pose.getOrigin() - body.previousStepPose.getOrigin());
+        out.min = glm::min(out.min, out.min - out.travel);
+        out.max = glm::max(out.max, out.max - out.travel);
+    }
+    return true;
+}
+
+// Whether a sphere of `radius` moved along from-to touches the target as it is now.
+bool SegmentMeets(const glm::vec3& from, const glm::vec3& to, float radius, const SweepTarget& target) {
+    switch (target.kind) {
+        case SweepTarget::Kind::Sphere: {
+            const float reach = radius + target.radius;
+            return SegmentPointDistance2(from, to, target.a) <= reach * reach;
+        }
+        case SweepTarget::Kind::Capsule: {
+            const float reach = radius + target.radius;
+            return SegmentSegmentDistance2(from, to, target.a, target.b) <= reach * reach;
+        }
+        case SweepTarget::Kind::Box: {
+            // Into the box's frame: its axes are orthonormal, so the inverse is the transpose.
+            const glm::mat3 toLocal = glm::transpose(target.axes);
+            return SegmentBoxDistance2(toLocal * (from - target.a), toLocal * (to - target.a),
+                                       target.halfExtents) <= radius * radius;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    CapsuleBoxCreateFunc capsuleBox{false};
+    CapsuleBoxCreateFunc boxCapsule{true};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    std::vector<PhysicsBody*> swept;  // bodies kept out of `world`, in no particular order
+    std::array<std::uint32_t, 32> sweptPerLayer{};
+    std::uint32_t sweptLayers = 0;  // bit i set while some swept body is on layer i
+    // Whether a query can see any swept body at all.
+    bool QuerySeesSwept(const QueryFilter& filter) const {
+        return (filter.layerMask & sweptLayers) != 0 && filter.SeesTriggers();
+    }
+    std::vector<SweepTarget> targets;
+    SweepGrid grid;
+    // Scratch of each step's dispatch, kept for its room.
+    FoundPairs found;
+    std::vector<std::uint32_t> order;
+    std::vector<PairState> current;
+    std::vector<PairState> ended;
+    std::vector<char> stays;
+    Collision toA;
+    Collision toB;
 };
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
@@ -250,6 +424,13 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
     m_impl->filter.masks = &m_layerMasks;
     m_impl->world.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
     m_impl->world.setGravity(ToBt(m_gravity));
+    m_impl->dispatcher.setNearCallback(&Dispatcher::NearCallback);
+    m_impl->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                   &m_impl->capsuleBox);
+    m_impl->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                                   &m_impl->boxCapsule);
+    // Sleeping bodies (neither simulated nor moved) keep their boxes.
+    m_impl->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -349,19 +530,20 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
 }
 
 void PhysicsWorld::EndPairsOf(Collider& collider, bool notify) {
-    std::vector<std::pair<std::uint64_t, PairState>> ended;
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
-        if (it->second.a.Id() == collider.Id() || it->second.b.Id() == collider.Id()) {
-            ended.emplace_back(it->first, std::move(it->second));
-            it = m_pairs.erase(it);
-        } else {
-            ++it;
-        }
+    auto involved = [&](const PairState& pair) {
+        return pair.a.Id() == collider.Id() || pair.b.Id() == collider.Id();
+    };
+    std::vector<PairState> ended;  // by key, as m_pairs is
+    for (const PairState& pair : m_pairs) {
+        if (involved(pair))
+            ended.push_back(pair);
     }
+    if (ended.empty())
+        return;
+    m_pairs.erase(std::remove_if(m_pairs.begin(), m_pairs.end(), involved), m_pairs.end());
     if (!notify)
         return;
-    std::sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, pair] : ended) {
+    for (const PairState& pair : ended) {
         Collider* a = pair.a.Get();
         Collider* b = pair.b.Get();
         if (a == nullptr || b == nullptr)
@@ -412,9 +594,22 @@ void PhysicsWorld::MarkObjectDirty(const GameObject& object) {
 
 void PhysicsWorld::DestroyBulletObject(PhysicsBody& body) {
     if (body.object != nullptr) {
-        m_impl->world.removeCollisionObject(body.object.get());
+        if (body.swept) {
+            auto& swept = m_impl->swept;
+            auto it = std::find(swept.begin(), swept.end(), &body);
+            if (it != swept.end()) {
+                *it = swept.back();
+                swept.pop_back();
+                const auto layer = static_cast<std::size_t>(body.layer);
+                if (--m_impl->sweptPerLayer[layer] == 0)
+                    m_impl->sweptLayers &= ~(1u << layer);
+            }
+        } else {
+            m_impl->world.removeCollisionObject(body.object.get());
+        }
         body.object.reset();
     }
+    body.swept = false;
     body.shape.reset();
     body.dirty = true;
 }
@@ -434,7 +629,9 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
     body.key = c.CurrentShapeKey();
     body.layer = c.gameObject().layer();
     body.isTrigger = c.IsTrigger();
+    body.continuous = c.IsContinuous();
     Rigidbody* attached = c.attachedRigidbody();
+    body.reportedBody = attached;
     const bool attachedLive = attached != nullptr && attached->isActiveAndEnabled();
     body.attachedBody = attachedLive ? attached->Id() : ObjectId{};
     body.movable = attachedLive || c.IsCharacterController();
@@ -478,15 +675,23 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
         body.object->setCollisionFlags(flags);
     }
     body.object->setUserPointer(&body);
-    body.object->setActivationState(DISABLE_DEACTIVATION);
+    // Simulated bodies never sleep; the others sleep in the steps they do not move (see FixedStep).
+    body.object->forceActivationState(body.dynamic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.swept = !body.dynamic && body.isTrigger && body.continuous &&
+                 body.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     const int group = static_cast<int>(1u << body.layer);
     const int mask = -1;
     if (body.dynamic) {
         ApplyBodySettings(body);
         m_impl->world.addRigidBody(body.rigid(), group, mask);
+    } else if (body.swept) {
+        m_impl->swept.push_back(&body);
+        ++m_impl->sweptPerLayer[static_cast<std::size_t>(body.layer)];
+        m_impl->sweptLayers |= 1u << body.layer;
     } else {
         m_impl->world.addCollisionObject(body.object.get(), group, mask);
     }
+    body.moved = true;
     body.transformVersion = c.transform().Version();
     if (!body.hasPreviousStepPose)
         body.previousStepPose = pose;
@@ -542,13 +747,16 @@ void PhysicsWorld::SyncBody(PhysicsBody& body) {
             return;
         }
         body.object->setWorldTransform(PoseOf(c));
-        m_impl->world.updateSingleAabb(body.object.get());
+        if (!body.swept)
+            m_impl->world.updateSingleAabb(body.object.get());
+        body.moved = true;
         body.transformVersion = t.Version();
         return;
     }
     if (!body.dirty) {
         // Changes that need a new Bullet object.
-        if (c.IsTrigger() != body.isTrigger || c.gameObject().layer() != body.layer)
+        if (c.IsTrigger() != body.isTrigger || c.IsContinuous() != body.continuous ||
+            c.gameObject().layer() != body.layer)
             body.dirty = true;
         if (body.ownBody) {
             auto* own = static_cast<Rigidbody*>(Object::Resolve(body.ownBody));
@@ -600,9 +808,10 @@ void PhysicsWorld::SyncBody(PhysicsBody& body) {
     }
     if (t.Version() != body.transformVersion) {
         body.object->setWorldTransform(PoseOf(c));
-        // The step refreshes every box itself; queries need it now.
-        if (!m_syncingForStep)
+        // The step refreshes the boxes of what moved itself; queries need it now.
+        if (!m_syncingForStep && !body.swept)
             m_impl->world.updateSingleAabb(body.object.get());
+        body.moved = true;
         body.transformVersion = t.Version();
     }
 }
@@ -635,7 +844,7 @@ std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b) {
     return (x << 32) | y;
 }
 
-void PhysicsWorld::CollectPairs(PairMap& out) {
+void PhysicsWorld::CollectPairs(FoundPairs& out) {
     btCollisionDispatcher& dispatcher = m_impl->dispatcher;
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -651,15 +860,10 @@ void PhysicsWorld::CollectPairs(PairMap& out) {
         }
         if (!touching)
             continue;
-        Collider* c0 = b0->collider;
-        Collider* c1 = b1->collider;
-        const bool zeroIsA = c0->Id().index < c1->Id().index;
-        PairState& pair = out[PairKey(*c0, *c1)];
-        pair.a = zeroIsA ? c0 : c1;
-        pair.b = zeroIsA ? c1 : c0;
-        pair.trigger = b0->isTrigger || b1->isTrigger;
+        PairState& pair = NewPair(out, *b0, *b1);
         if (pair.trigger)
             continue;
+        const bool zeroIsA = pair.a.Id() == b0->collider->Id();
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > 0)
@@ -674,12 +878,14 @@ void PhysicsWorld::CollectPairs(PairMap& out) {
                 cp.point = ToGlm(pt.getPositionWorldOnA());
                 cp.normal = -ToGlm(pt.m_normalWorldOnB);
             }
-            pair.contactsOnA.push_back(cp);
+            out.contacts.push_back(cp);
+            ++pair.contactCount;
         }
     }
+    out.fromManifolds = out.pairs.size();
 }
 
-void PhysicsWorld::SweepContinuous(PhysicsBody& body, PairMap& out) {
+void PhysicsWorld::SweepContinuous(PhysicsBody& body, FoundPairs& out) {
     const btTransform& now = body.object->getWorldTransform();
     if ((now.getOrigin() - body.previousStepPose.getOrigin()).length2() < 1e-10f)
         return;
@@ -691,40 +897,69 @@ void PhysicsWorld::SweepContinuous(PhysicsBody& body, PairMap& out) {
     sweep.masks = &m_layerMasks;
     m_impl->world.convexSweepTest(convex, body.previousStepPose, now, sweep);
     for (const auto& hit : sweep.hits) {
-        Collider* self = body.collider;
-        Collider* other = hit.body->collider;
-        const std::uint64_t key = PairKey(*self, *other);
-        if (out.count(key) != 0)
-            continue;
-        PairState& pair = out[key];
-        const bool selfIsA = self->Id().index < other->Id().index;
-        pair.a = selfIsA ? self : other;
-        pair.b = selfIsA ? other : self;
-        pair.trigger = body.isTrigger || hit.body->isTrigger;
+        PairState& pair = NewPair(out, body, *hit.body);
         if (!pair.trigger) {
             ContactPoint cp;
             cp.point = ToGlm(hit.point);
             // The sweep's normal points from the hit collider towards the mover.
-            cp.normal = selfIsA ? ToGlm(hit.normal) : -ToGlm(hit.normal);
-            pair.contactsOnA.push_back(cp);
+            cp.normal = pair.a.Id() == body.collider->Id() ? ToGlm(hit.normal) : -ToGlm(hit.normal);
+            out.contacts.push_back(cp);
+            ++pair.contactCount;
         }
     }
 }
 
-// A persistent manifold only refreshes its old points along their old normals, so a shape that
-// passes deep into a trigger keeps a "touching" point long after it has left. Pairs the solver
-// does not need (a trigger, or nothing dynamic) start every step with fresh points instead.
-void PhysicsWorld::ClearNonSolverManifolds() {
-    btCollisionDispatcher& dispatcher = m_impl->dispatcher;
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        PhysicsBody* b0 = BodyOf(m->getBody0());
-        PhysicsBody* b1 = BodyOf(m->getBody1());
-        if (b0 == nullptr || b1 == nullptr)
+PhysicsWorld::PairState& PhysicsWorld::NewPair(FoundPairs& out, const PhysicsBody& x, const PhysicsBody& y) {
+    Collider* cx = x.collider;
+    Collider* cy = y.collider;
+    PairState& pair = out.pairs.emplace_back();
+    const bool xIsA = cx->Id().index < cy->Id().index;
+    pair.key = PairKey(*cx, *cy);
+    pair.a = xIsA ? cx : cy;
+    pair.b = xIsA ? cy : cx;
+    pair.trigger = x.isTrigger || y.isTrigger;
+    pair.firstContact = static_cast<std::uint32_t>(out.contacts.size());
+    pair.contactCount = 0;
+    return pair;
+}
+
+// Swept triggers are spheres, so each one's step is a segment with a radius: it meets a shape when
+// the segment comes within that radius of it. A continuous mover among the targets also sweeps
+// towards the trigger's pose now, as its own sweep against Bullet's world cannot see the trigger.
+void PhysicsWorld::SweepTriggers(FoundPairs& out) {
+    Impl& impl = *m_impl;
+    if (impl.swept.empty())
+        return;
+    std::uint32_t meets = 0;
+    for (const PhysicsBody* body : impl.swept)
+        meets |= m_layerMasks[static_cast<std::size_t>(body->layer)];
+    impl.grid.Clear();
+    impl.targets.clear();
+    for (auto& owned : m_bodies) {
+        PhysicsBody& body = *owned;
+        if (body.object == nullptr || ((meets >> body.layer) & 1u) == 0)
             continue;
-        if (b0->isTrigger || b1->isTrigger || (!b0->dynamic && !b1->dynamic))
-            m->clearManifold();
+        SweepTarget target;
+        if (!DescribeTarget(body, target))
+            continue;
+        impl.grid.Add(static_cast<std::uint32_t>(impl.targets.size()), target.min, target.max);
+        impl.targets.push_back(target);
+    }
+    impl.grid.Build();
+    for (PhysicsBody* self : impl.swept) {
+        const glm::vec3 from = ToGlm(self->previousStepPose.getOrigin());
+        const glm::vec3 to = ToGlm(self->object->getWorldTransform().getOrigin());
+        const float radius = static_cast<const btSphereShape*>(self->shape.get())->getRadius();
+        const glm::vec3 min = glm::min(from, to) - glm::vec3(radius);
+        const glm::vec3 max = glm::max(from, to) + glm::vec3(radius);
+        impl.grid.Query(min, max, [&](std::uint32_t id) {
+            const SweepTarget& target = impl.targets[id];
+            if (target.body == self || !Pairable(*self, *target.body, m_layerMasks))
+                return;
+            if (SegmentMeets(from, to, radius, target) ||
+                (target.travel != glm::vec3(0.0f) && SegmentMeets(to + target.travel, to, radius, target)))
+                NewPair(out, *self, *target.body);
+        });
     }
 }
 
@@ -735,98 +970,157 @@ void PhysicsWorld::FixedStep(float fixedDelta) {
     m_syncingForStep = true;
     Sync();
     m_syncingForStep = false;
-    ClearNonSolverManifolds();
+    for (auto& body : m_bodies) {
+        if (body->object != nullptr && !body->dynamic)
+            body->object->forceActivationState(body->moved ? ACTIVE_TAG : ISLAND_SLEEPING);
+    }
     m_impl->world.stepSimulation(fixedDelta, 0, fixedDelta);
     WriteBack();
 
-    PairMap current;
+    FoundPairs& current = m_impl->found;
+    current.Clear();
     CollectPairs(current);
     for (auto& body : m_bodies) {
-        if (!body->dynamic && body->collider->IsContinuous() && body->hasPreviousStepPose) {
+        if (body->object != nullptr && !body->dynamic && !body->swept && body->continuous &&
+            body->hasPreviousStepPose) {
             SweepContinuous(*body, current);
         }
     }
+    SweepTriggers(current);
     for (auto& body : m_bodies) {
+        if (body->object == nullptr)
+            continue;  // never had a usable pose
         const btTransform& now = body->object->getWorldTransform();
         if (!body->dynamic && body->hasPreviousStepPose) {
             body->pointVelocity = ToGlm(now.getOrigin() - body->previousStepPose.getOrigin()) / fixedDelta;
         }
         body->previousStepPose = now;
         body->hasPreviousStepPose = true;
+        body->moved = false;
     }
     ++m_stepCount;
-    Dispatch(std::move(current));
+    Dispatch(current);
 }
 
-void PhysicsWorld::Dispatch(PairMap current) {
-    struct Event {
-        std::uint64_t key;
-        int kind;  // 0 enter, 1 stay, 2 exit
-        PairState pair;
-    };
-    std::vector<Event> events;
-    events.reserve(current.size() + m_pairs.size());
-    for (const auto& [key, pair] : current)
-        events.push_back({key, m_pairs.count(key) ? 1 : 0, pair});
-    for (auto& [key, pair] : m_pairs) {
-        if (current.count(key) == 0)
-            events.push_back({key, 2, std::move(pair)});
-    }
-    m_pairs = std::move(current);
-    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return x.kind != y.kind ? x.kind > y.kind : x.key < y.key;  // exits first, then stays, then enters
+void PhysicsWorld::Dispatch(FoundPairs& found) {
+    Impl& impl = *m_impl;
+    // This step's pairs by key, each once.
+    impl.order.resize(found.pairs.size());
+    for (std::uint32_t i = 0; i < impl.order.size(); ++i)
+        impl.order[i] = i;
+    std::sort(impl.order.begin(), impl.order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint64_t kx = found.pairs[x].key;
+        const std::uint64_t ky = found.pairs[y].key;
+        return kx != ky ? kx < ky : x < y;
     });
-
-    for (Event& e : events) {
-        Collider* a = e.pair.a.Get();
-        Collider* b = e.pair.b.Get();
-        if (a == nullptr || b == nullptr)
-            continue;
-        // A handler may have taken one side out of the world (its exit was sent then).
-        if (e.kind != 2 && m_pairs.count(e.key) == 0)
-            continue;
-        if (e.pair.trigger) {
-            DeliverTo(a->gameObject(), e.kind, true, *b, nullptr);
-            if (e.kind != 2 && m_pairs.count(e.key) == 0)
-                continue;
-            if (e.pair.a.Get() == nullptr || e.pair.b.Get() == nullptr)
-                continue;
-            DeliverTo(b->gameObject(), e.kind, true, *a, nullptr);
+    std::vector<PairState>& current = impl.current;
+    current.clear();
+    for (std::uint32_t i : impl.order) {
+        const PairState& pair = found.pairs[i];
+        if (current.empty() || current.back().key != pair.key) {
+            current.push_back(pair);
             continue;
         }
-        const glm::vec3 va = a->m_body ? a->m_body->pointVelocity : glm::vec3(0.0f);
-        const glm::vec3 vb = b->m_body ? b->m_body->pointVelocity : glm::vec3(0.0f);
-        Collision toA;
-        toA.collider = b;
-        toA.thisCollider = a;
-        toA.rigidbody = b->attachedRigidbody();
-        toA.relativeVelocity = vb - va;
-        Collision toB;
-        toB.collider = a;
-        toB.thisCollider = b;
-        toB.rigidbody = a->attachedRigidbody();
-        toB.relativeVelocity = va - vb;
-        if (e.kind != 2) {
-            toA.contacts = e.pair.contactsOnA;
-            toB.contacts = e.pair.contactsOnA;
-            glm::vec3 sum(0.0f);
-            for (auto& cp : toB.contacts) {
-                // Seen from b: the point lies on a's surface and the normal points towards b.
-                cp.point += cp.normal * cp.separation;
-                cp.normal = -cp.normal;
-                sum += cp.normal;
-            }
-            if (glm::length(sum) > 0)
-                toB.normal = glm::normalize(sum);
-            toA.normal = -toB.normal;
+        // Two manifolds of one pair pool their points; a sweep adds nothing to what was found.
+        if (i < found.fromManifolds && pair.contactCount > 0) {
+            PairState& kept = current.back();
+            const auto first = static_cast<std::uint32_t>(found.contacts.size());
+            found.contacts.reserve(first + kept.contactCount + pair.contactCount);
+            for (std::uint32_t k = 0; k < kept.contactCount; ++k)
+                found.contacts.push_back(found.contacts[kept.firstContact + k]);
+            for (std::uint32_t k = 0; k < pair.contactCount; ++k)
+                found.contacts.push_back(found.contacts[pair.firstContact + k]);
+            kept.firstContact = first;
+            kept.contactCount += pair.contactCount;
         }
-        DeliverTo(a->gameObject(), e.kind, false, *b, &toA);
-        if (e.kind != 2 && m_pairs.count(e.key) == 0)
-            continue;
-        if (e.pair.a.Get() == nullptr || e.pair.b.Get() == nullptr)
-            continue;
-        DeliverTo(b->gameObject(), e.kind, false, *a, &toB);
     }
+
+    // Against the last step's pairs (both sorted by key): which end, which go on.
+    impl.ended.clear();
+    impl.stays.assign(current.size(), 0);
+    std::size_t j = 0;
+    for (const PairState& old : m_pairs) {
+        while (j < current.size() && current[j].key < old.key)
+            ++j;
+        if (j < current.size() && current[j].key == old.key) {
+            impl.stays[j] = 1;
+        } else {
+            impl.ended.push_back(old);
+        }
+    }
+    m_pairs.assign(current.begin(), current.end());
+
+    // Exits first, then stays, then enters, each by key.
+    for (const PairState& pair : impl.ended)
+        Deliver(pair, 2, nullptr);
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (impl.stays[i])
+            Deliver(current[i], 1, &found);
+    }
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (!impl.stays[i])
+            Deliver(current[i], 0, &found);
+    }
+}
+
+bool PhysicsWorld::HasPair(std::uint64_t key) const {
+    auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
+                               [](const PairState& pair, std::uint64_t k) { return pair.key < k; });
+    return it != m_pairs.end() && it->key == key;
+}
+
+void PhysicsWorld::Deliver(const PairState& pair, int kind, const FoundPairs* found) {
+    Collider* a = pair.a.Get();
+    Collider* b = pair.b.Get();
+    if (a == nullptr || b == nullptr)
+        return;
+    // A handler may have taken one side out of the world (its exit was sent then).
+    if (kind != 2 && !HasPair(pair.key))
+        return;
+    auto stillOn = [&] {
+        return (kind == 2 || HasPair(pair.key)) && pair.a.Get() != nullptr && pair.b.Get() != nullptr;
+    };
+    if (pair.trigger) {
+        DeliverTo(a->gameObject(), kind, true, *b, nullptr);
+        if (stillOn())
+            DeliverTo(b->gameObject(), kind, true, *a, nullptr);
+        return;
+    }
+    const glm::vec3 va = a->m_body ? a->m_body->pointVelocity : glm::vec3(0.0f);
+    const glm::vec3 vb = b->m_body ? b->m_body->pointVelocity : glm::vec3(0.0f);
+    // Reused from pair to pair, so their point lists keep their room.
+    Collision& toA = m_impl->toA;
+    Collision& toB = m_impl->toB;
+    toA.collider = b;
+    toA.thisCollider = a;
+    toA.rigidbody = b->m_body != nullptr ? b->m_body->reportedBody.Get() : b->attachedRigidbody();
+    toA.relativeVelocity = vb - va;
+    toA.normal = glm::vec3(0.0f);
+    toA.contacts.clear();
+    toB.collider = a;
+    toB.thisCollider = b;
+    toB.rigidbody = a->m_body != nullptr ? a->m_body->reportedBody.Get() : a->attachedRigidbody();
+    toB.relativeVelocity = va - vb;
+    toB.normal = glm::vec3(0.0f);
+    toB.contacts.clear();
+    if (kind != 2 && found != nullptr) {
+        const auto first = found->contacts.begin() + pair.firstContact;
+        toA.contacts.assign(first, first + pair.contactCount);
+        toB.contacts.assign(first, first + pair.contactCount);
+        glm::vec3 sum(0.0f);
+        for (auto& cp : toB.contacts) {
+            // Seen from b: the point lies on a's surface and the normal points towards b.
+            cp.point += cp.normal * cp.separation;
+            cp.normal = -cp.normal;
+            sum += cp.normal;
+        }
+        if (glm::length(sum) > 0)
+            toB.normal = glm::normalize(sum);
+        toA.normal = -toB.normal;
+    }
+    DeliverTo(a->gameObject(), kind, false, *b, &toA);
+    if (stillOn())
+        DeliverTo(b->gameObject(), kind, false, *a, &toB);
 }
 
 // ----- queries -----
@@ -844,6 +1138,17 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     probe.setWorldTransform(pose);
     OverlapCollector collector({layerMask, triggers, queriesHitTriggers});
     m_impl->world.contactTest(&probe, collector);
+    if (m_impl->QuerySeesSwept(collector.filter)) {
+        const float reach = std::max(radius, 1e-4f);
+        for (PhysicsBody* body : m_impl->swept) {
+            if (((layerMask >> body->layer) & 1u) == 0)
+                continue;
+            const glm::vec3 gap = ToGlm(body->object->getWorldTransform().getOrigin()) - center;
+            const float r = reach + static_cast<const btSphereShape*>(body->shape.get())->getRadius();
+            if (glm::dot(gap, gap) <= r * r)
+                collector.found.push_back(body->collider);
+        }
+    }
     return collector.found;
 }
 
@@ -858,6 +1163,15 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     const btVector3 to = ToBt(origin + dir * maxDistance);
     ClosestRay ray(from, to, {layerMask, triggers, queriesHitTriggers});
     m_impl->world.rayTest(from, to, ray);
+    if (m_impl->QuerySeesSwept(ray.filter)) {
+        SweptAlong(m_impl->swept, ray.filter, origin, ToGlm(to), 0.0f,
+                   [&](PhysicsBody& body, float fraction, const btVector3& normal, const btVector3&) {
+                       if (fraction >= ray.m_closestHitFraction)
+                           return;
+                       btCollisionWorld::LocalRayResult result(body.object.get(), nullptr, normal, fraction);
+                       ray.addSingleResult(result, true);
+                   });
+    }
     if (!ray.hasHit())
         return std::nullopt;
     PhysicsBody* body = BodyOf(ray.m_collisionObject);
@@ -879,6 +1193,13 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     const btVector3 to = ToBt(origin + dir * maxDistance);
     AllRays ray(from, to, {layerMask, triggers, queriesHitTriggers});
     m_impl->world.rayTest(from, to, ray);
+    if (m_impl->QuerySeesSwept(ray.filter)) {
+        SweptAlong(m_impl->swept, ray.filter, origin, ToGlm(to), 0.0f,
+                   [&](PhysicsBody& body, float fraction, const btVector3& normal, const btVector3&) {
+                       btCollisionWorld::LocalRayResult result(body.object.get(), nullptr, normal, fraction);
+                       ray.addSingleResult(result, true);
+                   });
+    }
     for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
         PhysicsBody* body = BodyOf(ray.m_collisionObjects[i]);
         if (body == nullptr)
@@ -915,6 +1236,16 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
     to.setOrigin(ToBt(origin + dir * maxDistance));
     ClosestSweep sweep(from.getOrigin(), to.getOrigin(), {layerMask, triggers, queriesHitTriggers});
     m_impl->world.convexSweepTest(&sphere, from, to, sweep);
+    if (m_impl->QuerySeesSwept(sweep.filter)) {
+        SweptAlong(m_impl->swept, sweep.filter, origin, ToGlm(to.getOrigin()), sphere.getRadius(),
+                   [&](PhysicsBody& body, float fraction, const btVector3& normal, const btVector3& point) {
+                       if (fraction >= sweep.m_closestHitFraction)
+                           return;
+                       btCollisionWorld::LocalConvexResult result(body.object.get(), nullptr, normal, point,
+                                                                  fraction);
+                       sweep.addSingleResult(result, true);
+                   });
+    }
     if (!sweep.hasHit())
         return std::nullopt;
     PhysicsBody* body = BodyOf(sweep.m_hitCollisionObject);

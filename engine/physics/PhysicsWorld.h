@@ -1,11 +1,12 @@
 #pragma once
 // The physics world of an engine (a Subsystem): one Bullet dynamics world holding every enabled
-// collider. Each fixed step it syncs kinematic and static colliders from their transforms, steps
-// the simulation, writes dynamic bodies back to their transforms, and then dispatches trigger
-// and contact enter / stay / exit to the enabled components of both objects, exactly once per
-// change. A pair counts only while the shapes really touch (contact distance <= 0). A collider
-// that leaves the world (disabled, object deactivated or destroyed) ends its pairs at once, with
-// exits sent while both sides still exist.
+// collider but continuous trigger spheres (bullets), which the world sweeps itself, exactly and
+// far more cheaply, for their pairs and query hits. Each fixed step it syncs kinematic and static
+// colliders from their transforms, steps the simulation, writes dynamic bodies back to their
+// transforms, and then dispatches trigger and contact enter / stay / exit to the enabled
+// components of both objects, exactly once per change. A pair counts only while the shapes really touch
+// (contact distance <= 0). A collider that leaves the world (disabled, object deactivated or destroyed) ends
+// its pairs at once, with exits sent while both sides still exist.
 //
 // Pairs need at least one side to be a trigger, a Rigidbody (dynamic or kinematic) or a character
 // controller; two plain static solids never pair. The layer-collision matrix decides which layers
@@ -16,7 +17,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -98,24 +98,43 @@ public:
 
 private:
     struct Impl;
-    // Two colliders in touch during the last step; `a` has the lower object index.
+    // Two colliders in touch; `a` has the lower object index.
     struct PairState {
+        std::uint64_t key = 0;
         Ref<Collider> a;
         Ref<Collider> b;
         bool trigger = false;
-        std::vector<ContactPoint> contactsOnA;  // points on b's surface, normals towards a
+        // Its points (on b's surface, normals towards a) among the step's FoundPairs::contacts.
+        std::uint32_t firstContact = 0;
+        std::uint32_t contactCount = 0;
     };
-    using PairMap = std::unordered_map<std::uint64_t, PairState>;
+    // What one step found, in the order found: Bullet's manifolds first, then the sweeps. A pair
+    // may come up more than once: the first time counts, though two manifolds pool their points.
+    struct FoundPairs {
+        std::vector<PairState> pairs;
+        std::vector<ContactPoint> contacts;
+        std::size_t fromManifolds = 0;  // pairs[0, fromManifolds) came from manifolds
+        void Clear() {
+            pairs.clear();
+            contacts.clear();
+            fromManifolds = 0;
+        }
+    };
 
     void Rebuild(PhysicsBody& body);
     void DestroyBulletObject(PhysicsBody& body);
     void SyncBody(PhysicsBody& body);
     void ApplyBodySettings(PhysicsBody& body);
     void WriteBack();
-    void ClearNonSolverManifolds();
-    void CollectPairs(PairMap& out);
-    void SweepContinuous(PhysicsBody& body, PairMap& out);
-    void Dispatch(PairMap current);
+    void CollectPairs(FoundPairs& out);
+    void SweepContinuous(PhysicsBody& body, FoundPairs& out);
+    void SweepTriggers(FoundPairs& out);
+    // Adds the pair of x and y to `out`; its points go to the end of out.contacts.
+    static PairState& NewPair(FoundPairs& out, const PhysicsBody& x, const PhysicsBody& y);
+    // Sorts what the step found into this step's pairs and sends the exits, stays and enters.
+    void Dispatch(FoundPairs& found);
+    void Deliver(const PairState& pair, int kind, const FoundPairs* found);
+    bool HasPair(std::uint64_t key) const;
     static std::uint64_t PairKey(const Collider& a, const Collider& b);
     void EndPairsOf(Collider& collider, bool notify);
     void MarkObjectDirty(const GameObject& object);
@@ -125,7 +144,7 @@ private:
     std::array<std::uint32_t, 32> m_layerMasks{};
     std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
     std::vector<Rigidbody*> m_rigidbodies;  // enabled ones, unlinked when this world goes
-    PairMap m_pairs;
+    std::vector<PairState> m_pairs;         // in touch after the last step, by key
     std::uint64_t m_stepCount = 0;
     float m_lastDelta = 0.02f;
     bool m_syncingForStep = false;

@@ -153,5 +153,19 @@ TEST_F(RigidbodyTest, NonFinitePoseIsLoggedAndIgnoredUntilFixed) {
     EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, ColliderWithoutAnyFinitePoseYetWaitsForOne) {
+    engine::LogCapture capture;
+    auto* ball = Sphere("Ball", {std::nanf(""), 0, 0}, 0.5f);
+    Kinematic(ball);
+    Steps(3);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+    EXPECT_FALSE(world.Raycast({-5, 0, 0}, {1, 0, 0}, 10.0f).has_value());
+    ball->transform().SetPosition({3, 0, 0});
+    Steps(1);
+    auto hit = world.Raycast({-5, 0, 0}, {1, 0, 0}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace physics_test

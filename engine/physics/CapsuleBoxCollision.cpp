@@ -1,0 +1,131 @@
+#include "engine/physics/CapsuleBoxCollision.h"
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <btBulletCollisionCommon.h>
+
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/SweepGrid.h"
+
+namespace engine {
+
+namespace {
+
+// The capsule is its segment grown by its radius, so each contact is that of a sphere on the
+// segment against the box: at both ends (a capsule lying on a face rests on two points) and where
+// the segment comes closest when that lies between them (a capsule across an edge).
+class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+public:
+    CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+                        const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                        bool swapped)
+        : btActivatingCollisionAlgorithm(info, body0, body1), m_swapped(swapped) {
+        const btCollisionObjectWrapper* capsule = swapped ? body1 : body0;
+        const btCollisionObjectWrapper* box = swapped ? body0 : body1;
+        // The manifold lists the capsule first whatever the pair's order, so its normals point
+        // from the box towards the capsule.
+        m_manifold = m_dispatcher->getNewManifold(capsule->getCollisionObject(), box->getCollisionObject());
+    }
+    ~CapsuleBoxAlgorithm() override {
+        if (m_manifold != nullptr)
+            m_dispatcher->releaseManifold(m_manifold);
+    }
+    CapsuleBoxAlgorithm(const CapsuleBoxAlgorithm&) = delete;
+    CapsuleBoxAlgorithm& operator=(const CapsuleBoxAlgorithm&) = delete;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* capsuleWrap = m_swapped ? body1 : body0;
+        const btCollisionObjectWrapper* boxWrap = m_swapped ? body0 : body1;
+        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+        result->setPersistentManifold(m_manifold);
+
+        const btTransform& boxPose = boxWrap->getWorldTransform();
+        const btTransform& capsulePose = capsuleWrap->getWorldTransform();
+        const btVector3 half =
+            capsulePose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+        const glm::vec3 a = ToGlm(boxPose.invXform(capsulePose.getOrigin() - half));
+        const glm::vec3 b = ToGlm(boxPose.invXform(capsulePose.getOrigin() + half));
+        const glm::vec3 extents = ToGlm(box->getHalfExtentsWithMargin());
+        const float radius = capsule->getRadius();
+        const float reach = radius + m_manifold->getContactBreakingThreshold();
+
+        float closest = 0;
+        const float distance2 = SegmentBoxDistance2(a, b, extents, &closest);
+        if (distance2 <= reach * reach) {
+            const float endA = AddSphere(a, radius, extents, boxPose, *result);
+            const float endB = AddSphere(b, radius, extents, boxPose, *result);
+            // Only a point clearly closer than both ends adds anything: along a face the ends do.
+            constexpr float kClearlyCloser = 1e-3f;
+            if (closest > 0 && closest < 1 &&
+                std::sqrt(distance2) - radius < std::min(endA, endB) - kClearlyCloser)
+                AddSphere(a + (b - a) * closest, radius, extents, boxPose, *result);
+        }
+        if (m_manifold->getNumContacts() > 0)
+            result->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (m_manifold != nullptr)
+            manifolds.push_back(m_manifold);
+    }
+
+private:
+    // Adds the contact of a sphere at `centre` (box frame) with the box when near enough; returns
+    // its signed distance (negative while they overlap).
+    static float AddSphere(const glm::vec3& centre, float radius, const glm::vec3& extents,
+                           const btTransform& boxPose, btManifoldResult& result) {
+        glm::vec3 surface = glm::clamp(centre, -extents, extents);
+        const glm::vec3 gap = centre - surface;
+        const float gap2 = glm::dot(gap, gap);
+        glm::vec3 normal(0.0f);
+        float distance = 0;
+        if (gap2 > 0) {
+            const float length = std::sqrt(gap2);
+            normal = gap / length;
+            distance = length - radius;
+        } else {
+            // The centre is inside the box: it leaves through the nearest face.
+            int axis = 0;
+            float inside = extents[0] - std::abs(centre[0]);
+            for (int i = 1; i < 3; ++i) {
+                const float d = extents[i] - std::abs(centre[i]);
+                if (d < inside) {
+                    inside = d;
+                    axis = i;
+                }
+            }
+            const float side = centre[axis] < 0 ? -1.0f : 1.0f;
+            normal[axis] = side;
+            surface = centre;
+            surface[axis] = side * extents[axis];
+            distance = -inside - radius;
+        }
+        result.addContactPoint(boxPose.getBasis() * ToBt(normal), boxPose * ToBt(surface), distance);
+        return distance;
+    }
+
+    btPersistentManifold* m_manifold = nullptr;
+    bool m_swapped = false;
+};
+
+}  // namespace
+
+btCollisionAlgorithm* CapsuleBoxCreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
+    return new (memory) CapsuleBoxAlgorithm(info, body0, body1, m_swapped);
+}
+
+}  // namespace engine
