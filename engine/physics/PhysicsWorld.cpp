@@ -836,12 +836,10 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
-std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b) {
-    std::uint64_t x = a.Id().index;
-    std::uint64_t y = b.Id().index;
-    if (x > y)
-        std::swap(x, y);
-    return (x << 32) | y;
+PhysicsWorld::PairId PhysicsWorld::PairKey(const Collider& a, const Collider& b) {
+    const std::uint64_t x = a.InstanceId();
+    const std::uint64_t y = b.InstanceId();
+    return x < y ? PairId{x, y} : PairId{y, x};
 }
 
 void PhysicsWorld::CollectPairs(FoundPairs& out) {
@@ -913,7 +911,7 @@ PhysicsWorld::PairState& PhysicsWorld::NewPair(FoundPairs& out, const PhysicsBod
     Collider* cx = x.collider;
     Collider* cy = y.collider;
     PairState& pair = out.pairs.emplace_back();
-    const bool xIsA = cx->Id().index < cy->Id().index;
+    const bool xIsA = cx->InstanceId() < cy->InstanceId();
     pair.key = PairKey(*cx, *cy);
     pair.a = xIsA ? cx : cy;
     pair.b = xIsA ? cy : cx;
@@ -1009,8 +1007,8 @@ void PhysicsWorld::Dispatch(FoundPairs& found) {
     for (std::uint32_t i = 0; i < impl.order.size(); ++i)
         impl.order[i] = i;
     std::sort(impl.order.begin(), impl.order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        const std::uint64_t kx = found.pairs[x].key;
-        const std::uint64_t ky = found.pairs[y].key;
+        const PairId& kx = found.pairs[x].key;
+        const PairId& ky = found.pairs[y].key;
         return kx != ky ? kx < ky : x < y;
     });
     std::vector<PairState>& current = impl.current;
@@ -1063,9 +1061,9 @@ void PhysicsWorld::Dispatch(FoundPairs& found) {
     }
 }
 
-bool PhysicsWorld::HasPair(std::uint64_t key) const {
+bool PhysicsWorld::HasPair(const PairId& key) const {
     auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key,
-                               [](const PairState& pair, std::uint64_t k) { return pair.key < k; });
+                               [](const PairState& pair, const PairId& k) { return pair.key < k; });
     return it != m_pairs.end() && it->key == key;
 }
 

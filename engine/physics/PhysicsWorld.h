@@ -98,9 +98,17 @@ public:
 
 private:
     struct Impl;
-    // Two colliders in touch; `a` has the lower object index.
+    // Two colliders named by their creation order (instance ids), lower first. Slot indexes would
+    // do as names but are reused most-recent first, so a second game in the same process would
+    // meet its pairs, and send their events, in another order.
+    struct PairId {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        auto operator<=>(const PairId&) const = default;
+    };
+    // Two colliders in touch; `a` was created first.
     struct PairState {
-        std::uint64_t key = 0;
+        PairId key;
         Ref<Collider> a;
         Ref<Collider> b;
         bool trigger = false;
@@ -134,8 +142,8 @@ private:
     // Sorts what the step found into this step's pairs and sends the exits, stays and enters.
     void Dispatch(FoundPairs& found);
     void Deliver(const PairState& pair, int kind, const FoundPairs* found);
-    bool HasPair(std::uint64_t key) const;
-    static std::uint64_t PairKey(const Collider& a, const Collider& b);
+    bool HasPair(const PairId& key) const;
+    static PairId PairKey(const Collider& a, const Collider& b);
     void EndPairsOf(Collider& collider, bool notify);
     void MarkObjectDirty(const GameObject& object);
 

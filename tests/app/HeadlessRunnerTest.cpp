@@ -148,28 +148,37 @@ TEST(HeadlessRunnerTest, ALevelGoalStopsOnceWonAndTheReportTellsEachLevel) {
 // Each run is a child forked from this process, so that all start from the same process state, as
 // separate commands do: object ids come from one table for the whole process, and a game played
 // after another in the same process meets its objects in another order.
-TEST(HeadlessRunnerTest, TheSameSeedGivesTheSameReport) {
-    const auto run = [](std::uint64_t seed) {
+TEST(HeadlessRunnerTest, TheSameSeedGivesTheSameReportInAFreshProcessAndAgainInTheSameOne) {
+    const auto run = [](std::uint64_t seed, bool inChild) {
         testing_support::TempDir data;
         const sim::RunOptions options = LevelGoal(data, 1, seed);
-        const pid_t child = ::fork();
-        if (child == 0) {
+        if (inChild) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                std::ostringstream out;
+                ::_exit(sim::RunHeadless(options, out).exitCode);
+            }
+            int status = -1;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        } else {
             std::ostringstream out;
-            ::_exit(sim::RunHeadless(options, out).exitCode);
+            EXPECT_EQ(sim::RunHeadless(options, out).exitCode, 0);
         }
-        int status = -1;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         auto report = ReadJson(options.reportPath);
         // The two figures of the machine rather than of the game.
         report.erase("wallMilliseconds");
         report.erase("peakMemoryMB");
         return report;
     };
-    const auto first = run(11);
+    const auto first = run(11, true);
     ASSERT_TRUE(first.is_object());
-    EXPECT_EQ(run(11), first);
-    auto other = run(12);
+    EXPECT_EQ(run(11, true), first);
+    // Games played one after the other in one process reuse the slots of the objects the one
+    // before freed; nothing the game decides may depend on them.
+    EXPECT_EQ(run(11, false), first);
+    EXPECT_EQ(run(11, false), first);
+    auto other = run(12, true);
     other["seed"] = 11;
     EXPECT_NE(other, first) << "another seed plays another game";
 }
