@@ -1089,18 +1089,18 @@ void PhysicsWorld::Deliver(const PairState& pair, int kind, const FoundPairs* fo
     // Reused from pair to pair, so their point lists keep their room.
     Collision& toA = m_impl->toA;
     Collision& toB = m_impl->toB;
-    toA.collider = b;
-    toA.thisCollider = a;
-    toA.rigidbody = b->m_body != nullptr ? b->m_body->reportedBody.Get() : b->attachedRigidbody();
-    toA.relativeVelocity = vb - va;
-    toA.normal = glm::vec3(0.0f);
-    toA.contacts.clear();
-    toB.collider = a;
-    toB.thisCollider = b;
-    toB.rigidbody = a->m_body != nullptr ? a->m_body->reportedBody.Get() : a->attachedRigidbody();
-    toB.relativeVelocity = va - vb;
-    toB.normal = glm::vec3(0.0f);
-    toB.contacts.clear();
+    // What `self` is told about `other`.
+    auto address = [](Collision& report, Collider* self, Collider* other, glm::vec3 relativeVelocity) {
+        report.collider = other;
+        report.thisCollider = self;
+        report.rigidbody =
+            other->m_body != nullptr ? other->m_body->reportedBody.Get() : other->attachedRigidbody();
+        report.relativeVelocity = relativeVelocity;
+        report.normal = glm::vec3(0.0f);
+        report.contacts.clear();
+    };
+    address(toA, a, b, vb - va);
+    address(toB, b, a, va - vb);
     if (kind != 2 && found != nullptr) {
         const auto first = found->contacts.begin() + pair.firstContact;
         toA.contacts.assign(first, first + pair.contactCount);
