@@ -124,9 +124,11 @@ void PlayerStateMachine::OnDisable() {
 }
 
 void PlayerStateMachine::Update() {
-    attack = Attack();
-    health = Health();
-    defense = Defense();
+    // One search of his components for the stat record serves all three totals.
+    const IPlayerStats* stats = Stats();
+    attack = stats ? stats->GetTotalATK() : defaultAttack;
+    health = stats ? stats->GetTotalHealth() : defaultHealth;
+    defense = stats ? stats->GetTotalDefense() : defaultDefense;
 }
 
 // ----- stepping -----
