@@ -5,8 +5,11 @@
 // eng->Frame alone; topping the scene up between frames is not counted.
 //
 // Counters: frame_median_us is the median of the measured frames of one run, us_per_zombie that
-// median over N, zombies and projectiles the mean number alive and in flight at the start of a
-// frame. Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
+// median over N, zombies the mean number alive (dying ones included, as the enemy registry counts
+// them) and projectiles the mean number of the extra projectiles in flight, both at the start of a
+// frame (the soldier's own shots come on top), shooting the share of frames in which the soldier
+// was in his shooting state. Run with
+//   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -168,6 +171,9 @@ public:
         }
     }
 
+    bool SoldierShooting() const {
+        return m_soldier && m_soldier->subState == game::PlayerStateMachine::SubState::Shoot;
+    }
     int LivingZombies() const { return game::AIManager::Instance()->NumberOfEnemyRemaining; }
     int ProjectilesInFlight() const {
         return static_cast<int>(std::count_if(m_projectiles.begin(), m_projectiles.end(),
@@ -217,10 +223,12 @@ void BM_PeakLoadFrame(benchmark::State& state) {
     frames.reserve(kMeasuredFrames);
     double livingSum = 0;
     double flyingSum = 0;
+    double shootingFrames = 0;
     for (auto _ : state) {
         scene.TopUp();
         livingSum += scene.LivingZombies();
         flyingSum += scene.ProjectilesInFlight();
+        shootingFrames += scene.SoldierShooting() ? 1 : 0;
         const auto start = std::chrono::steady_clock::now();
         scene.eng().Frame(kStep);
         const double seconds =
@@ -239,6 +247,7 @@ void BM_PeakLoadFrame(benchmark::State& state) {
     state.counters["us_per_zombie"] = zombies > 0 ? median / zombies : 0.0;
     state.counters["zombies"] = livingSum / n;
     state.counters["projectiles"] = flyingSum / n;
+    state.counters["shooting"] = shootingFrames / n;
 }
 // 0 zombies is the fixed part of the frame (level, soldier, projectiles), for the marginal cost.
 BENCHMARK(BM_PeakLoadFrame)
