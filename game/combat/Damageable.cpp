@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
+#include "game/enemies/HittableRegistry.h"
 
 namespace game {
 
@@ -14,6 +15,14 @@ Health* Damageable::GetHealth() const {
 
 void Damageable::Awake() {
     m_health = gameObject().GetComponentInParent<Health>();
+}
+
+void Damageable::OnEnable() {
+    HittableRegistry::Add(*this);
+}
+
+void Damageable::OnDisable() {
+    HittableRegistry::Remove(*this);
 }
 
 void Damageable::InflictDamage(float damage, bool isExplosionDamage, engine::GameObject* damageSource) {

@@ -40,6 +40,9 @@ public:
     Health* GetHealth() const;
 
     void Awake() override;
+    // Enabled, it can be found by target searches (HittableRegistry); disabled, it cannot.
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     void InflictDamage(float damage, bool isExplosionDamage, engine::GameObject* damageSource);

@@ -33,11 +33,18 @@ float Dt() {
 // ----- stats -----
 
 const IPlayerStats* PlayerStateMachine::Stats() const {
-    for (const auto& c : gameObject().Components()) {
-        if (auto* stats = dynamic_cast<const IPlayerStats*>(c.get()))
-            return stats;
+    const auto& components = gameObject().Components();
+    if (components.size() != m_statsSearchedComponents || (m_stats.IsSet() && !m_stats)) {
+        m_stats.Reset();
+        for (const auto& c : components) {
+            if (dynamic_cast<const IPlayerStats*>(c.get()) != nullptr) {
+                m_stats = c.get();
+                break;
+            }
+        }
+        m_statsSearchedComponents = components.size();
     }
-    return nullptr;
+    return m_stats ? dynamic_cast<const IPlayerStats*>(m_stats.Get()) : nullptr;
 }
 
 float PlayerStateMachine::Attack() const {

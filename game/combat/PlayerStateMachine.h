@@ -7,6 +7,7 @@
 // A hierarchical machine: a root state (Attack, Defend, Die) holds at most one sub state (Build,
 // Shoot, Walk). Each step computes the wanted kinds after updating the states, so every switch
 // takes effect one step later.
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -145,6 +146,10 @@ private:
     void RefreshHealthFromStats();
 
     static inline engine::Ref<PlayerStateMachine> s_instance;
+    // The stat record on his object, searched again only when his list of components changes
+    // length or the record goes.
+    mutable engine::Ref<engine::Component> m_stats;
+    mutable std::size_t m_statsSearchedComponents = 0;  // list length at the last search; 0 = never
     engine::Ref<engine::CharacterController> characterController;
     engine::Ref<WeaponManager> weaponManager;
     float m_inputX = 0;

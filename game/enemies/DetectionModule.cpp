@@ -6,19 +6,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "game/enemies/HittableRegistry.h"
 #include "game/enemies/IHittable.h"
 
 namespace game {
-
-engine::Component* FindHittable(const engine::GameObject& object) {
-    for (const auto& c : object.Components()) {
-        if (dynamic_cast<IHittable*>(c.get()) != nullptr)
-            return c.get();
-    }
-    return nullptr;
-}
 
 namespace {
 
@@ -36,28 +27,29 @@ void DetectionModule::Start() {
 }
 
 void DetectionModule::RefreshActorsInRange() {
-    const auto overlaps =
-        engine::PhysicsWorld::Get().OverlapSphere(transform().position(), DetectionRange, HittableLayer.value,
-                                                  engine::QueryTriggerInteraction::Collide);
-    std::vector<engine::Component*> present;
-    for (engine::Collider* collider : overlaps) {
-        const engine::GameObject& object = collider->gameObject();
-        if (&object == &gameObject() || !HittableLayer.Contains(object.layer()))
-            continue;
-        if (engine::Component* hittable = FindHittable(object))
-            present.push_back(hittable);
-    }
-    // Those that left the sphere go; newcomers join at the end, in overlap order.
-    std::erase_if(actorInRange, [&](const engine::Ref<engine::Component>& r) {
-        return std::find(present.begin(), present.end(), r.Get()) == present.end();
+    const glm::vec3 origin = transform().position();
+    const float rangeSqr = DetectionRange * DetectionRange;
+    HittableRegistry::ForEachOnLayers(HittableLayer.value, [&](engine::Component& hittable) {
+        if (&hittable.gameObject() == &gameObject() || !HittableLayer.Contains(hittable.gameObject().layer()))
+            return;
+        if (glm::distance2(hittable.transform().position(), origin) < rangeSqr)
+            m_present.push_back(&hittable);
     });
-    for (engine::Component* hittable : present) {
-        if (!IsAlive(hittable))
-            continue;
-        if (std::find(actorInRange.begin(), actorInRange.end(), engine::Ref<engine::Component>(hittable)) ==
-            actorInRange.end())
+    // Newcomers join at the end, in registry order; then those that left the range go. Membership
+    // is looked up in sorted lists, so a crowd in range costs n log n rather than n squared.
+    for (const auto& r : actorInRange)
+        m_known.push_back(r.Get());
+    std::sort(m_known.begin(), m_known.end());
+    for (engine::Component* hittable : m_present) {
+        if (IsAlive(hittable) && !std::binary_search(m_known.begin(), m_known.end(), hittable))
             actorInRange.emplace_back(hittable);
     }
+    std::sort(m_present.begin(), m_present.end());
+    std::erase_if(actorInRange, [&](const engine::Ref<engine::Component>& r) {
+        return !std::binary_search(m_present.begin(), m_present.end(), r.Get());
+    });
+    m_present.clear();
+    m_known.clear();
 }
 
 void DetectionModule::FindClosestOtherActor() {

@@ -7,9 +7,11 @@
 //   onAttack          every later cycle in which the known target is within AttackRange.
 // Switching from one target to another without a gap reports neither loss nor detection.
 //
-// Candidates are the hittable objects (a component implementing IHittable) whose colliders overlap
-// the detection sphere on HittableLayer. They are kept in the order they first came into range, so
-// of two at the same distance the one that arrived first wins.
+// Candidates are the living hittable objects on HittableLayer (a component implementing IHittable,
+// listed in the HittableRegistry) that stand strictly within DetectionRange. They are kept in the
+// order they first came into range, so of two at the same distance the one that arrived first
+// wins. A cycle visits only the hittables of HittableLayer, so its cost does not grow with the
+// crowd on other layers.
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -64,12 +66,13 @@ protected:
     virtual void OnAttack();
 
 private:
-    // Brings actorInRange up to date with what overlaps the detection sphere now.
+    // Brings actorInRange up to date with the hittables within range now.
     void RefreshActorsInRange();
     void FindClosestOtherActor();
-};
 
-// The component of `object` that implements IHittable, or null.
-engine::Component* FindHittable(const engine::GameObject& object);
+    // Scratch lists of one cycle, kept to spare an allocation per frame; empty between cycles.
+    std::vector<engine::Component*> m_present;
+    std::vector<engine::Component*> m_known;
+};
 
 }  // namespace game

@@ -171,7 +171,7 @@ engine::Routine WaveSpawnerManager::SpawnEnemies() {
     for (std::size_t i = 0; i < enemiesToSpawn.size();) {
         if (!aiManager)
             aiManager = AIManager::Instance();
-        if (aiManager && aiManager->NumberOfEnemyRemaining >= kMaxLivingEnemies) {
+        if (aiManager && aiManager->NumberOfEnemyRemaining >= maxLivingEnemies) {
             co_await engine::NextFrame();
             continue;
         }

@@ -47,6 +47,8 @@ public:
     static constexpr float kSpawnGap = 1.0f;
 
     // ----- run-time state -----
+    // The living cap in force; the game plays with kMaxLivingEnemies, load measurements raise it.
+    int maxLivingEnemies = kMaxLivingEnemies;
     // Seconds until the current wave is generated; keeps falling below 0 afterwards.
     float waveWaiting = 0.0f;
     // Index of the current wave; -1 before the first.

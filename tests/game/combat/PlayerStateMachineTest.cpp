@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "game/combat/DangerArea.h"
+#include "game/combat/IPlayerStats.h"
 #include "game/combat/PlayerStates.h"
 #include "game/combat/WeaponManager.h"
 #include "game/data/CurrencyManager.h"
@@ -72,6 +73,28 @@ TEST_F(PlayerStateMachineTest, AZombieDyingInSightDropsOutInTheSameStep) {
     soldier->OnUpdate();
     EXPECT_TRUE(soldier->m_VisionCollide->enemies.empty());
     EXPECT_EQ(soldier->supState, SupState::Defend);
+}
+
+// A stat record with fixed totals.
+class FixedStats : public engine::Component, public game::IPlayerStats {
+public:
+    float GetTotalATK() const override { return 42; }
+    float GetTotalHealth() const override { return 900; }
+    float GetTotalDefense() const override { return 7; }
+};
+
+TEST_F(PlayerStateMachineTest, AStatRecordAddedLaterIsReadAndItsRemovalBringsBackTheDefaults) {
+    Step(2);
+    EXPECT_FLOAT_EQ(soldier->attack, soldier->defaultAttack);
+    auto* record = soldier->gameObject().AddComponent<FixedStats>();
+    Step();
+    EXPECT_FLOAT_EQ(soldier->attack, 42);
+    EXPECT_FLOAT_EQ(soldier->health, 900);
+    EXPECT_FLOAT_EQ(soldier->defense, 7);
+    engine::Destroy(record);
+    Step(2);
+    EXPECT_FLOAT_EQ(soldier->attack, soldier->defaultAttack);
+    EXPECT_FLOAT_EQ(soldier->health, soldier->defaultHealth);
 }
 
 // An upgrade spot that records the coins it is paid.

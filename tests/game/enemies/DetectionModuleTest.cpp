@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/DetectionModule.h"
+#include "game/enemies/HittableRegistry.h"
 #include "game/enemies/IHittable.h"
 #include "support/GameFixture.h"
 #include "support/RunUntil.h"
@@ -15,9 +19,12 @@ namespace {
 
 using game::DetectionModule;
 
-// Something that can be hit, standing in for the combat layer's damage receiver.
+// Something that can be hit, standing in for the combat layer's damage receiver: listed while
+// enabled, as the receiver is.
 class TargetProbe : public engine::Component, public game::IHittable {
 public:
+    void OnEnable() override { game::HittableRegistry::Add(*this); }
+    void OnDisable() override { game::HittableRegistry::Remove(*this); }
     bool dead = false;
     engine::Signal<> death;
     bool IsDead() const override { return dead; }
@@ -129,6 +136,59 @@ TEST_F(DetectionModuleTest, ObjectsOnOtherLayersOrWithoutHealthAreIgnored) {
     module->HandleTargetDetection();
     EXPECT_EQ(detected, 0);
     EXPECT_FALSE(module->KnownDetectedTarget);
+}
+
+TEST_F(DetectionModuleTest, ADisabledOrDeactivatedTargetIsNoLongerFoundAndComesBackWhenEnabled) {
+    auto* target = Target("Soldier", {5, 0, 0});
+    module->HandleTargetDetection();
+    ASSERT_EQ(module->KnownDetectedTarget.Get(), &target->gameObject());
+
+    target->SetEnabled(false);
+    module->HandleTargetDetection();
+    EXPECT_FALSE(module->KnownDetectedTarget);
+    target->SetEnabled(true);
+    module->HandleTargetDetection();
+    EXPECT_EQ(module->KnownDetectedTarget.Get(), &target->gameObject());
+
+    target->gameObject().SetActive(false);
+    module->HandleTargetDetection();
+    EXPECT_FALSE(module->KnownDetectedTarget);
+    EXPECT_EQ(lost, 2);
+    EXPECT_EQ(detected, 2);
+}
+
+TEST_F(DetectionModuleTest, AmongACrowdOnAnotherLayerTheOneTargetOnItsLayerIsChosen) {
+    // Zombies nearer than the soldier, all around the module: none of them is a candidate.
+    for (int i = 0; i < 200; ++i) {
+        const float a = static_cast<float>(i) * 0.1f;
+        Target("Zombie", {2 * std::cos(a), 0, 2 * std::sin(a)}, "Enemy");
+    }
+    auto* soldier = Target("Soldier", {8, 0, 0});
+    module->HandleTargetDetection();
+    EXPECT_EQ(module->KnownDetectedTarget.Get(), &soldier->gameObject());
+    EXPECT_EQ(module->actorInRange.size(), 1u);
+}
+
+TEST_F(DetectionModuleTest, TheRegistryKeepsEveryOtherEntryWhenOneLeavesAndListsEachOnce) {
+    const std::uint32_t enemies = engine::Layers::GetMask({"Enemy"});
+    const std::size_t before = game::HittableRegistry::Count(enemies);
+    EXPECT_EQ(before, 0u) << "the hittables of an engine that went are still listed";
+    std::vector<TargetProbe*> probes;
+    for (int i = 0; i < 4; ++i)
+        probes.push_back(Target("Zombie", {static_cast<float>(i), 0, 0}, "Enemy"));
+    game::HittableRegistry::Add(*probes[1]);  // already listed
+    ASSERT_EQ(game::HittableRegistry::Count(enemies), before + 4);
+
+    probes[1]->SetEnabled(false);  // from the middle: the last one takes its place
+    probes[3]->gameObject().SetActive(false);
+    game::HittableRegistry::Remove(*probes[3]);  // no longer listed
+    std::vector<engine::Component*> seen;
+    game::HittableRegistry::ForEachOnLayers(enemies, [&](engine::Component& c) { seen.push_back(&c); });
+    std::vector<engine::Component*> expected = {probes[0], probes[2]};
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(game::HittableRegistry::Count(engine::Layers::GetMask({"Player"})), 0u);
 }
 
 }  // namespace

@@ -117,6 +117,17 @@ TEST_F(WaveSpawnerManagerTest, SpawningWaitsWhileSeventyEnemiesAreAliveAndDropsN
     EXPECT_EQ(Events::EnemySpawnEvent.enemiesSpawned, 3);
 }
 
+TEST_F(WaveSpawnerManagerTest, ARaisedLivingCapLetsTheWholeWaveInBesideSeventyOthers) {
+    Build({MakeWave(3, {{kWalker, 1}})});
+    spawner->maxLivingEnemies = 73;
+    for (int i = 0; i < 70; ++i)
+        ai->RegisterEnemy(scene->CreateGameObject("Other"));
+    FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(60 * 5, [] { return Events::NewStageStartEvent.allEnemiesSpawn; }));
+    EXPECT_EQ(ai->NumberOfEnemyRemaining, 73);
+    EXPECT_EQ(Events::EnemySpawnEvent.enemiesSpawned, 3);
+}
+
 TEST_F(WaveSpawnerManagerTest, ClearingEveryWaveStartsTheNextAndTheLastOneWinsTheLevel) {
     Build({MakeWave(2, {{kWalker, 1}}), MakeWave(3, {{kBrute, 1}}, 100, 2)});
     int* wins = Count<game::LevelWinEvent>();
