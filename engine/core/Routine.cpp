@@ -94,6 +94,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     task->root = std::move(routine);
     RoutineTask& ref = *task;
     m_tasks.push_back(std::move(task));
+    ++m_liveByOwner[owner];
     RoutineHandle handle{ref.id};
     // The routine runs at once up to its first wait.
     ++m_iterating;
@@ -101,8 +102,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     --m_iterating;
     // Read before compacting: a routine that ended without waiting is freed there.
     const bool endedAtOnce = ref.dead;
-    if (m_iterating == 0)
-        Compact();
+    CompactIfCrowded();
     return endedAtOnce ? RoutineHandle{} : handle;
 }
 
@@ -134,7 +134,12 @@ void RoutineScheduler::Resume(RoutineTask& task) {
 }
 
 void RoutineScheduler::Kill(RoutineTask& task) {
-    task.dead = true;
+    if (!task.dead) {
+        task.dead = true;
+        ++m_dead;
+        if (auto owner = m_liveByOwner.find(task.owner); owner != m_liveByOwner.end() && --owner->second == 0)
+            m_liveByOwner.erase(owner);
+    }
     if (task.running)
         return;  // destroyed once it has suspended
     task.wait = WaitKind::None;
@@ -142,36 +147,38 @@ void RoutineScheduler::Kill(RoutineTask& task) {
     task.root = Routine();  // destroys the root frame and, through it, any awaited child frames
 }
 
+RoutineTask* RoutineScheduler::Find(RoutineHandle handle) const {
+    auto it = std::lower_bound(m_tasks.begin(), m_tasks.end(), handle.id,
+                               [](const auto& t, std::uint64_t id) { return t->id < id; });
+    if (it == m_tasks.end() || (*it)->id != handle.id || (*it)->dead)
+        return nullptr;
+    return it->get();
+}
+
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!handle)
         return;
-    for (auto& task : m_tasks) {
-        if (task->id == handle.id && !task->dead) {
-            Kill(*task);
-            break;
-        }
-    }
-    if (m_iterating == 0)
-        Compact();
+    if (RoutineTask* task = Find(handle))
+        Kill(*task);
+    CompactIfCrowded();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (!m_liveByOwner.contains(owner))
+        return;
     for (auto& task : m_tasks) {
         if (task->owner == owner && !task->dead)
             Kill(*task);
     }
-    if (m_iterating == 0)
-        Compact();
+    CompactIfCrowded();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return std::any_of(m_tasks.begin(), m_tasks.end(),
-                       [&](const auto& t) { return t->id == handle.id && !t->dead; });
+    return handle && Find(handle) != nullptr;
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(
-        std::count_if(m_tasks.begin(), m_tasks.end(), [](const auto& t) { return !t->dead; }));
+    return m_tasks.size() - m_dead;
 }
 
 void RoutineScheduler::ResumeTimed() {
@@ -227,13 +234,22 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
+    if (m_dead == 0)
+        return;
     for (auto& task : m_tasks) {
         if (task->dead && !task->running && task->root.Valid())
             task->root = Routine();
     }
+    const std::size_t before = m_tasks.size();
     m_tasks.erase(
         std::remove_if(m_tasks.begin(), m_tasks.end(), [](const auto& t) { return t->dead && !t->running; }),
         m_tasks.end());
+    m_dead -= before - m_tasks.size();
+}
+
+void RoutineScheduler::CompactIfCrowded() {
+    if (m_iterating == 0 && m_dead > kCompactThreshold && 2 * m_dead > m_tasks.size())
+        Compact();
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -154,12 +155,24 @@ public:
     std::uint64_t EndOfFramePass() const { return m_endOfFramePass; }
 
 private:
+    // Listed tasks ended but not yet dropped above which a start or stop drops them at once;
+    // below it they wait for the end of the next resume pass.
+    static constexpr std::size_t kCompactThreshold = 64;
+
     void Resume(RoutineTask& task);
     void Kill(RoutineTask& task);
+    // Drops ended tasks: at the end of each resume pass, and sooner only when many have piled up,
+    // so starting or stopping one routine does not walk all of them.
     void Compact();
+    void CompactIfCrowded();
+    // The live task with this id, or null; tasks are listed in id order.
+    RoutineTask* Find(RoutineHandle handle) const;
 
     const Time& m_time;
-    std::vector<std::unique_ptr<RoutineTask>> m_tasks;
+    std::vector<std::unique_ptr<RoutineTask>> m_tasks;  // in id order
+    std::size_t m_dead = 0;                             // listed tasks that have ended
+    // Live tasks per owner, so stopping the routines of an owner that has none costs nothing.
+    std::unordered_map<const Component*, std::size_t> m_liveByOwner;
     std::uint64_t m_nextId = 1;
     std::uint64_t m_endOfFramePass = 1;
     int m_iterating = 0;

@@ -155,4 +155,47 @@ TEST_F(RoutineTest, EndOfFrameWaitResumesInTheSameFrame) {
     EXPECT_EQ(steps->log, (std::vector<std::string>{"end-of-frame"}));
 }
 
+// A component that counts the frames each of its routines has run, by routine.
+class Counters : public engine::Component {
+public:
+    std::vector<int> ticks;
+    engine::Routine Count(std::size_t slot) {
+        for (;;) {
+            ++ticks[slot];
+            co_await engine::NextFrame();
+        }
+    }
+    engine::Routine Instant() { co_return; }
+};
+
+TEST_F(RoutineTest, StoppingSomeOfManyRoutinesEndsExactlyThoseWhetherOrNotFramesRunBetween) {
+    auto* counters = go->AddComponent<Counters>();
+    auto* idle = scene.CreateGameObject("Idle")->AddComponent<Counters>();
+    constexpr std::size_t kCount = 300;  // past the point where ended routines are dropped at once
+    counters->ticks.assign(kCount, 0);
+    std::vector<engine::RoutineHandle> handles;
+    for (std::size_t i = 0; i < kCount; ++i)
+        handles.push_back(counters->StartRoutine(counters->Count(i)));
+    EXPECT_FALSE(counters->StartRoutine(counters->Instant())) << "one that ends at once has no handle";
+    // Every other one stops before any frame, then every third of the rest after one.
+    for (std::size_t i = 0; i < kCount; i += 2)
+        counters->StopRoutine(handles[i]);
+    idle->StopAllRoutines();  // an owner without routines stops nothing
+    testing_support::RunFrames(1);
+    for (std::size_t i = 1; i < kCount; i += 6)
+        counters->StopRoutine(handles[i]);
+    testing_support::RunFrames(2);
+
+    std::size_t running = 0;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const int expected = i % 2 == 0 ? 1 : (i % 6 == 1 ? 2 : 4);
+        EXPECT_EQ(counters->ticks[i], expected) << "routine " << i;
+        EXPECT_EQ(engine.routines().IsRunning(handles[i]), expected == 4) << "routine " << i;
+        running += expected == 4 ? 1 : 0;
+    }
+    EXPECT_EQ(engine.routines().Count(), running);
+    counters->StopAllRoutines();
+    EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
 }  // namespace
