@@ -9,10 +9,6 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return m_gameObject->transform();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled)
         return;

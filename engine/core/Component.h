@@ -32,7 +32,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *m_gameObject; }
-    Transform& transform() const;
+    // The object's transform never changes, so each component keeps it at hand.
+    Transform& transform() const { return *m_transform; }
 
     // The enabled flag of this component; it only ticks when its object is active too.
     bool enabled() const { return m_enabled; }
@@ -80,6 +81,7 @@ private:
     void CallAwake();
 
     GameObject* m_gameObject = nullptr;
+    Transform* m_transform = nullptr;
     std::uint8_t m_callbacks = kCallsNone;
     bool m_enabled = true;
     bool m_activeAndEnabled = false;

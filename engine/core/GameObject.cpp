@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     m_transform->m_gameObject = this;
+    m_transform->m_transform = m_transform;
     m_transform->SetName(Name());
     m_components.push_back(std::move(transform));
 }
@@ -29,6 +30,7 @@ void GameObject::SetLayer(int layer) {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t callbacks) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_transform = m_transform;
     raw->m_callbacks = callbacks;
     if (raw->Name().empty())
         raw->SetName(Name());

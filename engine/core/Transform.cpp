@@ -45,13 +45,28 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(math::Euler(degrees));
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (m_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                          glm::scale(glm::mat4(1.0f), m_localScale);
-        m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
-        m_dirty = false;
+void Transform::RefreshWorld() const {
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the position last.
+    glm::mat4 local = glm::mat4_cast(m_localRotation);
+    local[0] *= m_localScale.x;
+    local[1] *= m_localScale.y;
+    local[2] *= m_localScale.z;
+    local[3] = glm::vec4(m_localPosition, 1.0f);
+    if (m_parent != nullptr) {
+        m_world = m_parent->localToWorldMatrix() * local;
+        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+        m_worldScale = m_parent->m_worldScale * m_localScale;
+    } else {
+        m_world = local;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
     }
+    m_dirty = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (m_dirty)
+        RefreshWorld();
     return m_world;
 }
 
@@ -64,11 +79,15 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+    if (m_dirty)
+        RefreshWorld();
+    return m_worldRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
+    if (m_dirty)
+        RefreshWorld();
+    return m_worldScale;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

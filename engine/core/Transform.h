@@ -71,6 +71,8 @@ private:
     friend class GameObject;
     friend class SceneManager;
     void MarkDirty();
+    // Recomputes the cached world pose after a change here or above.
+    void RefreshWorld() const;
     void DetachFromParent();
 
     glm::vec3 m_localPosition{0.0f};
@@ -78,7 +80,10 @@ private:
     glm::vec3 m_localScale{1.0f};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    // World pose, cached until this transform or an ancestor changes.
     mutable glm::mat4 m_world{1.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_worldScale{1.0f};
     mutable bool m_dirty = true;
     std::uint64_t m_version = 1;
 };

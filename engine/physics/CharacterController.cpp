@@ -54,10 +54,11 @@ std::uint8_t CharacterController::Move(const glm::vec3& motion) {
         return m_flags;
     }
     PhysicsWorld& world = *m_world;
-    world.Sync();
+    const int layer = gameObject().layer();
+    // The sweeps below meet only solid colliders on the layers ours collides with.
+    world.Sync(world.GetLayerCollisionMask(layer), false);
     const float r = std::max(radius, 1e-3f);
     btCapsuleShape shape(r, std::max(0.0f, height - 2.0f * r));
-    const int layer = gameObject().layer();
     const float walkableY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
     const float skin = std::max(skinWidth, 1e-3f);
     std::vector<ControllerColliderHit> hits;

@@ -816,9 +816,14 @@ void PhysicsWorld::SyncBody(PhysicsBody& body) {
     }
 }
 
-void PhysicsWorld::Sync() {
-    for (std::size_t i = 0; i < m_bodies.size(); ++i)
-        SyncBody(*m_bodies[i]);
+void PhysicsWorld::Sync(std::uint32_t layers, bool triggers) {
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+        PhysicsBody& body = *m_bodies[i];
+        // A body still to be built has no layer or trigger flag of its own yet.
+        if (!body.dirty && (((layers >> body.layer) & 1u) == 0 || (body.isTrigger && !triggers)))
+            continue;
+        SyncBody(body);
+    }
 }
 
 void PhysicsWorld::WriteBack() {
@@ -1126,7 +1131,8 @@ void PhysicsWorld::Deliver(const PairState& pair, int kind, const FoundPairs* fo
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
                                                    std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
-    Sync();
+    const QueryFilter seen{layerMask, triggers, queriesHitTriggers};
+    Sync(seen.layerMask, seen.SeesTriggers());
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -1134,7 +1140,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     pose.setIdentity();
     pose.setOrigin(ToBt(center));
     probe.setWorldTransform(pose);
-    OverlapCollector collector({layerMask, triggers, queriesHitTriggers});
+    OverlapCollector collector(seen);
     m_impl->world.contactTest(&probe, collector);
     if (m_impl->QuerySeesSwept(collector.filter)) {
         const float reach = std::max(radius, 1e-4f);
@@ -1155,11 +1161,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
                                                 QueryTriggerInteraction triggers) {
     if (glm::length(direction) <= 0 || maxDistance <= 0)
         return std::nullopt;
-    Sync();
+    const QueryFilter seen{layerMask, triggers, queriesHitTriggers};
+    Sync(seen.layerMask, seen.SeesTriggers());
     const glm::vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * maxDistance);
-    ClosestRay ray(from, to, {layerMask, triggers, queriesHitTriggers});
+    ClosestRay ray(from, to, seen);
     m_impl->world.rayTest(from, to, ray);
     if (m_impl->QuerySeesSwept(ray.filter)) {
         SweptAlong(m_impl->swept, ray.filter, origin, ToGlm(to), 0.0f,
@@ -1185,11 +1192,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     std::vector<RaycastHit> hits;
     if (glm::length(direction) <= 0 || maxDistance <= 0)
         return hits;
-    Sync();
+    const QueryFilter seen{layerMask, triggers, queriesHitTriggers};
+    Sync(seen.layerMask, seen.SeesTriggers());
     const glm::vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * maxDistance);
-    AllRays ray(from, to, {layerMask, triggers, queriesHitTriggers});
+    AllRays ray(from, to, seen);
     m_impl->world.rayTest(from, to, ray);
     if (m_impl->QuerySeesSwept(ray.filter)) {
         SweptAlong(m_impl->swept, ray.filter, origin, ToGlm(to), 0.0f,
@@ -1224,7 +1232,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
                                                    QueryTriggerInteraction triggers) {
     if (glm::length(direction) <= 0 || maxDistance <= 0)
         return std::nullopt;
-    Sync();
+    const QueryFilter seen{layerMask, triggers, queriesHitTriggers};
+    Sync(seen.layerMask, seen.SeesTriggers());
     const glm::vec3 dir = glm::normalize(direction);
     btSphereShape sphere(std::max(radius, 1e-4f));
     btTransform from;
@@ -1232,7 +1241,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
     from.setOrigin(ToBt(origin));
     btTransform to = from;
     to.setOrigin(ToBt(origin + dir * maxDistance));
-    ClosestSweep sweep(from.getOrigin(), to.getOrigin(), {layerMask, triggers, queriesHitTriggers});
+    ClosestSweep sweep(from.getOrigin(), to.getOrigin(), seen);
     m_impl->world.convexSweepTest(&sphere, from, to, sweep);
     if (m_impl->QuerySeesSwept(sweep.filter)) {
         SweptAlong(m_impl->swept, sweep.filter, origin, ToGlm(to.getOrigin()), sphere.getRadius(),

@@ -93,8 +93,10 @@ public:
     // layers that `layer` does not meet. Distance is along the sweep.
     std::optional<RaycastHit> SweepSolid(const Collider& self, int layer, const btConvexShape& shape,
                                          const btTransform& from, const btTransform& to);
-    // Brings every collider up to date with its transform (done before each step and query).
-    void Sync();
+    // Brings colliders up to date with their transforms: every one before each step; before a
+    // query only what it can see (bodies on `layers`, and triggers only when `triggers`), so a
+    // solid sweep through the crowd does not re-pose every bullet in flight.
+    void Sync(std::uint32_t layers = kAllLayers, bool triggers = true);
 
 private:
     struct Impl;
