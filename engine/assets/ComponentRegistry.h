@@ -31,7 +31,7 @@ class ComponentRegistry {
 public:
     struct Entry {
         std::string typeName;
-        std::uint8_t callbacks = 0;
+        std::uint16_t callbacks = 0;
         std::function<std::unique_ptr<Component>()> create;
         // Reads a configuration once (throws nlohmann exceptions or std::runtime_error).
         std::function<std::shared_ptr<const void>(const nlohmann::json&)> parse;

@@ -18,12 +18,18 @@ class Scene;
 class Collider;
 struct Collision;
 
-// Which per-frame callbacks a component class overrides.
-enum ComponentCallbacks : std::uint8_t {
+// Which per-frame and physics callbacks a component class overrides.
+enum ComponentCallbacks : std::uint16_t {
     kCallsNone = 0,
     kCallsUpdate = 1,
     kCallsLateUpdate = 2,
     kCallsFixedUpdate = 4,
+    kCallsTriggerEnter = 8,
+    kCallsTriggerStay = 16,
+    kCallsTriggerExit = 32,
+    kCallsCollisionEnter = 64,
+    kCallsCollisionStay = 128,
+    kCallsCollisionExit = 256,
 };
 
 class Component : public Object {
@@ -70,7 +76,7 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-    std::uint8_t Callbacks() const { return m_callbacks; }
+    std::uint16_t Callbacks() const { return m_callbacks; }
 
 private:
     friend class GameObject;
@@ -82,7 +88,7 @@ private:
 
     GameObject* m_gameObject = nullptr;
     Transform* m_transform = nullptr;
-    std::uint8_t m_callbacks = kCallsNone;
+    std::uint16_t m_callbacks = kCallsNone;
     bool m_enabled = true;
     bool m_activeAndEnabled = false;
     bool m_awoken = false;
@@ -91,16 +97,30 @@ private:
     bool m_destroyed = false;
 };
 
-// Compile-time detection of the per-frame callbacks a component class overrides.
+// Compile-time detection of the callbacks a component class overrides.
 template <class T>
-constexpr std::uint8_t CallbacksOf() {
-    std::uint8_t flags = kCallsNone;
+constexpr std::uint16_t CallbacksOf() {
+    using TriggerCallback = void (Component::*)(Collider&);
+    using CollisionCallback = void (Component::*)(const Collision&);
+    std::uint16_t flags = kCallsNone;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
         flags |= kCallsUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         flags |= kCallsLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         flags |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback>)
+        flags |= kCallsTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerCallback>)
+        flags |= kCallsTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>)
+        flags |= kCallsTriggerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback>)
+        flags |= kCallsCollisionEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback>)
+        flags |= kCallsCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback>)
+        flags |= kCallsCollisionExit;
     return flags;
 }
 

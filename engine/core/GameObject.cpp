@@ -27,11 +27,12 @@ void GameObject::SetLayer(int layer) {
     m_layer = layer;
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t callbacks) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint16_t callbacks) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     raw->m_transform = m_transform;
     raw->m_callbacks = callbacks;
+    m_heard |= callbacks;
     if (raw->Name().empty())
         raw->SetName(Name());
     m_components.push_back(std::move(component));

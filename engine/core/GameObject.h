@@ -47,7 +47,10 @@ public:
         return raw;
     }
     // Adds a component made elsewhere (the asset registry's factories).
-    Component* AttachComponent(std::unique_ptr<Component> component, std::uint8_t callbacks);
+    Component* AttachComponent(std::unique_ptr<Component> component, std::uint16_t callbacks);
+    // Whether some component ever added here overrides the given physics callback(s): the physics
+    // layer skips telling objects about contacts none of their components would hear.
+    bool Hears(std::uint16_t callbacks) const { return (m_heard & callbacks) != 0; }
 
     template <class T>
     T* GetComponent() const {
@@ -97,6 +100,7 @@ private:
     Scene* m_scene = nullptr;
     std::string m_tag = "Untagged";
     int m_layer = 0;
+    std::uint16_t m_heard = kCallsNone;  // physics callbacks of its components, ever
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     // While a scene or template is being built, lifecycle calls wait until it is complete.

@@ -19,7 +19,7 @@ struct CharacterControllerConfig : ColliderSettings {
     float skinWidth = 0.02f;   // metres kept between the capsule and what it touches
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(CharacterControllerConfig, center, radius, height, slopeLimit,
                                                 stepOffset, skinWidth, isTrigger, navigationSource,
-                                                continuous)
+                                                continuous, excludeLayers)
 };
 
 // Which sides touched something during the last Move.

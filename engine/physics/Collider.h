@@ -8,6 +8,7 @@
 
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
 
 class btCollisionShape;
 
@@ -27,6 +28,9 @@ struct ColliderSettings {
     // Fast movers: pairs are found along the sweep from the previous step's pose to the
     // current one, so nothing thinner than a step's travel is passed through unseen.
     bool continuous = false;
+    // Layers this collider never touches or reports, on top of the layer matrix: a zombie's
+    // contact volume leaves the rest of the crowd alone. Queries still see it.
+    LayerMask excludeLayers{0};
 };
 
 struct Bounds {
@@ -73,7 +77,7 @@ protected:
 struct SphereColliderConfig : ColliderSettings {
     float radius = 0.5f;  // metres, scaled by the largest axis of the object's scale
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(SphereColliderConfig, center, radius, isTrigger,
-                                                navigationSource, continuous)
+                                                navigationSource, continuous, excludeLayers)
 };
 
 class SphereCollider final : public Collider, public SphereColliderConfig {
@@ -90,7 +94,7 @@ public:
 struct BoxColliderConfig : ColliderSettings {
     glm::vec3 size{1.0f};  // full edge lengths in metres (local axes, scaled)
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(BoxColliderConfig, center, size, isTrigger, navigationSource,
-                                                continuous)
+                                                continuous, excludeLayers)
 };
 
 class BoxCollider final : public Collider, public BoxColliderConfig {
@@ -114,7 +118,7 @@ struct CapsuleColliderConfig : ColliderSettings {
     float height = 2.0f;  // metres, end to end including both caps (at least 2 * radius)
     Axis direction = Axis::Y;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(CapsuleColliderConfig, center, radius, height, direction,
-                                                isTrigger, navigationSource, continuous)
+                                                isTrigger, navigationSource, continuous, excludeLayers)
 };
 
 class CapsuleCollider final : public Collider, public CapsuleColliderConfig {

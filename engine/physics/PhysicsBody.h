@@ -14,6 +14,7 @@ class Rigidbody;
 
 struct PhysicsBody {
     Collider* collider = nullptr;    // owner; the entry never outlives it
+    std::size_t index = 0;           // place in the world's list, so leaving it is one swap
     Rigidbody* rigidbody = nullptr;  // Rigidbody on the collider's own object while this body simulates it
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `dynamic`
@@ -25,9 +26,10 @@ struct PhysicsBody {
     Collider::ShapeKey key{};
     std::uint64_t transformVersion = 0;  // transform version the Bullet pose matches
     int layer = 0;
-    bool dynamic = false;  // simulated (writes its pose back)
-    bool movable = false;  // has a Rigidbody or moves itself: may pair with static solids
-    bool dirty = true;     // rebuild before the next use
+    std::uint32_t excludeLayers = 0;  // the collider's setting when this body was built
+    bool dynamic = false;             // simulated (writes its pose back)
+    bool movable = false;             // has a Rigidbody or moves itself: may pair with static solids
+    bool dirty = true;                // rebuild before the next use
     bool isTrigger = false;
     bool continuous = false;  // the collider's setting when this body was built
     // A continuous trigger sphere (a bullet): kept out of Bullet's world, its pairs and query hits

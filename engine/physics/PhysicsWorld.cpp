@@ -36,7 +36,8 @@ bool Pairable(const PhysicsBody& a, const PhysicsBody& b, const LayerMasks& mask
         return false;
     if (a.attachedBody && a.attachedBody == b.attachedBody)
         return false;
-    if (!LayersMeet(masks, a.layer, b.layer))
+    if (!LayersMeet(masks, a.layer, b.layer) || ((a.excludeLayers >> b.layer) & 1u) != 0 ||
+        ((b.excludeLayers >> a.layer) & 1u) != 0)
         return false;
     return a.isTrigger || b.isTrigger || a.movable || b.movable;
 }
@@ -204,11 +205,20 @@ float Damping(float drag) {
     return 1.0f - std::exp(-std::max(0.0f, drag));
 }
 
+// The component callback each kind of report goes to: enter, stay, exit.
+constexpr std::uint16_t kTriggerCallbacks[] = {kCallsTriggerEnter, kCallsTriggerStay, kCallsTriggerExit};
+constexpr std::uint16_t kCollisionCallbacks[] = {kCallsCollisionEnter, kCallsCollisionStay,
+                                                 kCallsCollisionExit};
+
+bool Hears(const GameObject& object, int kind, bool trigger) {
+    return object.Hears(trigger ? kTriggerCallbacks[kind] : kCollisionCallbacks[kind]);
+}
+
 void DeliverTo(GameObject& object, int kind, bool trigger, Collider& other, const Collision* collision) {
     static const char* const kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static const char* const kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     // An object on its way out (deactivated mid-walk) hears nothing, whatever its component order.
-    if (!object.activeInHierarchy())
+    if (!object.activeInHierarchy() || !Hears(object, kind, trigger))
         return;
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -503,6 +513,7 @@ void PhysicsWorld::Add(Collider& collider) {
     body->collider = &collider;
     collider.m_body = body.get();
     collider.m_world = this;
+    body->index = m_bodies.size();
     m_bodies.push_back(std::move(body));
     // A new solid collider may become the body of a Rigidbody that had none.
     if (collider.GetComponent<Rigidbody>() != nullptr)
@@ -518,12 +529,14 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
         body->rigidbody->m_primary = nullptr;
         MarkObjectDirty(collider.gameObject());
     }
-    auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [&](const auto& b) { return b.get() == body; });
-    std::unique_ptr<PhysicsBody> owned;
-    if (it != m_bodies.end()) {
-        owned = std::move(*it);
-        m_bodies.erase(it);
+    // The last body takes the leaver's place: a dying crowd would otherwise shift the list for
+    // every zombie.
+    std::unique_ptr<PhysicsBody> owned = std::move(m_bodies[body->index]);
+    if (body->index + 1 != m_bodies.size()) {
+        m_bodies[body->index] = std::move(m_bodies.back());
+        m_bodies[body->index]->index = body->index;
     }
+    m_bodies.pop_back();
     collider.m_body = nullptr;
     collider.m_world = nullptr;
     EndPairsOf(collider, notify);
@@ -583,11 +596,14 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::MarkObjectDirty(const GameObject& object) {
-    for (auto& body : m_bodies) {
-        const GameObject& owner = body->collider->gameObject();
-        if (&owner == &object || owner.transform().IsChildOf(&object.transform()))
-            body->dirty = true;
+    // The object's own hierarchy is a handful of objects; the world may hold thousands of bodies.
+    for (const auto& component : object.Components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider != nullptr && collider->m_world == this && collider->m_body != nullptr)
+            collider->m_body->dirty = true;
     }
+    for (const Transform* child : object.transform().children())
+        MarkObjectDirty(child->gameObject());
 }
 
 // ----- Bullet objects -----
@@ -630,6 +646,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
     body.layer = c.gameObject().layer();
     body.isTrigger = c.IsTrigger();
     body.continuous = c.IsContinuous();
+    body.excludeLayers = c.settings().excludeLayers.value;
     Rigidbody* attached = c.attachedRigidbody();
     body.reportedBody = attached;
     const bool attachedLive = attached != nullptr && attached->isActiveAndEnabled();
@@ -756,7 +773,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& body) {
     if (!body.dirty) {
         // Changes that need a new Bullet object.
         if (c.IsTrigger() != body.isTrigger || c.IsContinuous() != body.continuous ||
-            c.gameObject().layer() != body.layer)
+            c.gameObject().layer() != body.layer || c.settings().excludeLayers.value != body.excludeLayers)
             body.dirty = true;
         if (body.ownBody) {
             auto* own = static_cast<Rigidbody*>(Object::Resolve(body.ownBody));
@@ -1083,6 +1100,11 @@ void PhysicsWorld::Deliver(const PairState& pair, int kind, const FoundPairs* fo
     auto stillOn = [&] {
         return (kind == 2 || HasPair(pair.key)) && pair.a.Get() != nullptr && pair.b.Get() != nullptr;
     };
+    // Most pairs in a crowd (zombie against zombie) have no one listening on either side.
+    const bool aHears = Hears(a->gameObject(), kind, pair.trigger);
+    const bool bHears = Hears(b->gameObject(), kind, pair.trigger);
+    if (!aHears && !bHears)
+        return;
     if (pair.trigger) {
         DeliverTo(a->gameObject(), kind, true, *b, nullptr);
         if (stillOn())

@@ -181,8 +181,9 @@ def zombie(kind):
     body_color = parts["color"] or parts["children"][0]["components"][0]["config"]["color"]
     components = [
         {"type": "CapsuleCollider", "config": {"radius": radius, "height": height, "center": [0, height / 2, 0]}},
+        # The contact volume touches the soldier, not the rest of the crowd.
         {"type": "SphereCollider", "config": {"radius": radius + 0.25, "center": [0, height / 2, 0],
-                                              "isTrigger": True}},
+                                              "isTrigger": True, "excludeLayers": ["Enemy"]}},
         {"type": "Rigidbody", "config": {"mass": mass, "freezeRotationX": True, "freezeRotationZ": True}},
         {"type": "Animator", "config": {
             "applyRootMotion": True,

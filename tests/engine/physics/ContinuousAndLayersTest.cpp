@@ -2,6 +2,8 @@
 // and the layer settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerSettings.h"
@@ -109,6 +111,47 @@ TEST_F(PhysicsTest, IgnoredLayersStillSimulateApartFromEachOther) {
     EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.02f);
     world.IgnoreLayerCollision(9, 11, false);
     EXPECT_FALSE(world.GetIgnoreLayerCollision(11, 9));
+}
+
+// A crowd member's contact volume excludes the crowd's layer: it still meets the soldier and a
+// swept bullet, the crowd's bodies still touch each other, and a query still finds the volume.
+TEST_F(PhysicsTest, ExcludedLayersNeverPairWithTheColliderFromEitherSide) {
+    constexpr int kCrowd = 9;
+    constexpr int kSoldier = 8;
+    auto* volume = Sphere("Volume", {0, 0, 0}, 0.7f, true);
+    volume->excludeLayers.value = 1u << kCrowd;
+    volume->gameObject().SetLayer(kCrowd);
+    Kinematic(volume);
+    auto* volumeLog = volume->gameObject().AddComponent<EventLog>();
+    auto* neighbour = Sphere("Neighbour", {0.8f, 0, 0}, 0.45f);
+    neighbour->gameObject().SetLayer(kCrowd);
+    Kinematic(neighbour);
+    auto* other = Sphere("OtherVolume", {-0.8f, 0, 0}, 0.7f, true);
+    other->gameObject().SetLayer(kCrowd);
+    auto* crowdLog = neighbour->gameObject().AddComponent<EventLog>();
+    auto* touching = Sphere("Touching", {1.5f, 0, 0}, 0.45f);
+    touching->gameObject().SetLayer(kCrowd);
+    auto* soldier = Sphere("Soldier", {0, 0, 1.0f}, 0.45f);
+    soldier->gameObject().SetLayer(kSoldier);
+    Kinematic(soldier);
+    auto* bullet = Sphere("Bullet", {-3, 0, 0}, 0.05f, true);
+    bullet->continuous = true;
+    Kinematic(bullet);
+    bullet->gameObject().AddComponent<Bullet>();
+    Steps(2);  // the bullet is still on its way
+    EXPECT_EQ(volumeLog->Folded(), (std::vector<std::string>{"TriggerEnter Soldier", "TriggerStay Soldier"}));
+    Steps(4);
+    EXPECT_EQ(volumeLog->Count("TriggerEnter Bullet"), 1);
+    EXPECT_EQ(volumeLog->Count("TriggerEnter Neighbour") + volumeLog->Count("TriggerEnter OtherVolume"), 0);
+    EXPECT_EQ(crowdLog->Count("CollisionEnter Touching"), 1);
+    EXPECT_EQ(crowdLog->Count("TriggerEnter Volume"), 0);
+    const auto found = world.OverlapSphere({0, 0, 0}, 0.1f, 1u << kCrowd);
+    EXPECT_NE(std::find(found.begin(), found.end(), volume), found.end());
+
+    // Changing the setting takes effect at the next step.
+    volume->excludeLayers.value = 0;
+    Steps(1);
+    EXPECT_EQ(volumeLog->Count("TriggerEnter Neighbour"), 1);
 }
 
 TEST_F(PhysicsTest, LayerSettingsFileNamesLayersAndFillsTheMatrix) {

@@ -121,6 +121,21 @@ TEST_F(TriggerEventsTest, DisabledReceiverComponentHearsNothing) {
     EXPECT_EQ(ballLog->Count("TriggerEnter Zone"), 1);
 }
 
+// The world skips objects none of whose components listen; a listener that inherits its handlers
+// still hears, and so does the partner of a deaf object.
+class InheritedLog : public EventLog {};
+
+TEST_F(TriggerEventsTest, InheritedHandlersHearAndADeafPartnerStopsNothing) {
+    zone = Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+    auto* inherited = zone->gameObject().AddComponent<InheritedLog>();
+    ball = Sphere("Ball", {0, 0, 0}, 0.25f);
+    Kinematic(ball);
+    EXPECT_FALSE(ball->gameObject().Hears(engine::kCallsTriggerEnter | engine::kCallsTriggerStay));
+    EXPECT_TRUE(zone->gameObject().Hears(engine::kCallsTriggerEnter));
+    Steps(3);
+    EXPECT_EQ(inherited->Folded(), (std::vector<std::string>{"TriggerEnter Ball", "TriggerStay Ball"}));
+}
+
 TEST_F(TriggerEventsTest, BoundingBoxesOverlappingIsNotContact) {
     // Corner to corner: the boxes around the spheres overlap, the spheres are 1.13 m apart.
     auto* a = Sphere("A", {0, 0, 0}, 0.5f, true);

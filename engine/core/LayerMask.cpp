@@ -1,11 +1,11 @@
-#include "game/core/LayerMask.h"
+#include "engine/core/LayerMask.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Layers.h"
 
-namespace game {
+namespace engine {
 
 void from_json(const nlohmann::json& j, LayerMask& mask) {
     if (j.is_number_unsigned() || j.is_number_integer()) {
@@ -16,7 +16,7 @@ void from_json(const nlohmann::json& j, LayerMask& mask) {
         throw std::runtime_error("a layer mask is a number or a list of layer names");
     mask.value = 0;
     for (const auto& name : j) {
-        const int layer = engine::Layers::NameToLayer(name.get<std::string>());
+        const int layer = Layers::NameToLayer(name.get<std::string>());
         if (layer < 0)
             throw std::runtime_error("unknown layer '" + name.get<std::string>() + "'");
         mask.value |= 1u << layer;
@@ -27,4 +27,4 @@ void to_json(nlohmann::json& j, const LayerMask& mask) {
     j = mask.value;
 }
 
-}  // namespace game
+}  // namespace engine
