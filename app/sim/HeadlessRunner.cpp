@@ -132,6 +132,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             load.reset();
         }
     }
+    log.Finish();
     if (line)
         line->Finish(Progress(*eng), wallSeconds());
     logAbove.reset();

@@ -48,6 +48,9 @@ void PlayLog::Observe(engine::Engine& engine) {
         return;
     const auto state = gm->GameStateController()->CurrentGameState;
     if (static_cast<int>(state) != m_lastState) {
+        // Currencies change on the end screens and in the lobby, and reading them is a store
+        // query: they are taken as each screen is left, not every frame.
+        ReadCurrencies();
         const auto previous = static_cast<game::GameState>(m_lastState);
         m_lastState = static_cast<int>(state);
         if (state == game::GameState::IN_GAME) {
@@ -80,6 +83,17 @@ void PlayLog::Observe(engine::Engine& engine) {
         return;
     if (state == game::GameState::IN_GAME)
         last->gameSeconds += elapsed;
+}
+
+void PlayLog::Finish() {
+    ReadCurrencies();
+}
+
+void PlayLog::ReadCurrencies() {
+    LevelPlay* last = Current();
+    const game::GameManager* gm = game::GameManager::Instance();
+    if (last == nullptr || gm == nullptr)
+        return;
     if (const game::Profile* profile = gm->GetProfile()) {
         last->goldAfter = profile->GetGold();
         last->gemsAfter = profile->GetGem();

@@ -46,6 +46,8 @@ public:
 
     // Called after every frame.
     void Observe(engine::Engine& engine);
+    // Called once when the run stops: the last level's currencies as they stand.
+    void Finish();
 
     const std::vector<LevelPlay>& levels() const { return m_levels; }
     int levelsWon() const { return m_levelsWon; }
@@ -56,6 +58,7 @@ private:
     // The attempt being played or last played, null before the first.
     LevelPlay* Current() { return m_levels.empty() ? nullptr : &m_levels.back(); }
     void BeginAttempt(int level);
+    void ReadCurrencies();
 
     std::vector<LevelPlay> m_levels;
     int m_levelsWon = 0;

@@ -149,20 +149,29 @@ std::uint8_t CharacterController::Move(const glm::vec3& motion) {
 
     glm::vec3 pos = start;
     bool grounded = false;
-    const bool tryStep = glm::length(horizontal) > kTiny && stepOffset > 0 && motion.y <= 0;
-    if (tryStep)
-        attempt(stepOffset, pos, grounded);
-    // A step that does not end on ground (a ledge too high, a steep slope) is not taken.
-    if (!tryStep || !grounded) {
+    attempt(0, pos, grounded);
+    // Only a move blocked at the side tries stepping up over the obstacle (most frames cross open
+    // ground, where the step would end where the plain move does). A step that does not end on
+    // ground (a ledge too high, a steep slope) is not taken.
+    const bool tryStep =
+        glm::length(horizontal) > kTiny && stepOffset > 0 && motion.y <= 0 && (m_flags & kCollidedSides) != 0;
+    if (tryStep) {
         const std::size_t keep = hits.size();
-        const std::uint8_t flags = m_flags;
+        const std::uint8_t plainFlags = m_flags;
+        glm::vec3 stepped = start;
+        bool steppedGrounded = false;
         m_flags = kCollidedNone;
-        attempt(0, pos, grounded);
-        if (tryStep && hits.size() > keep) {
-            // Report what the plain move touched, plus the sides the step bumped into.
+        attempt(stepOffset, stepped, steppedGrounded);
+        if (steppedGrounded) {
+            // Report what the step touched, and the side the plain move bumped into.
             hits.erase(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(keep));
+            pos = stepped;
+            grounded = true;
+            m_flags |= plainFlags & kCollidedSides;
+        } else {
+            hits.resize(keep);
+            m_flags = plainFlags;
         }
-        m_flags |= flags & kCollidedSides;
     }
     m_grounded = grounded;
     t.SetPosition(pos - originOffset);

@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/CapsuleBoxCollision.h"
+#include "engine/physics/DirectCollision.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SweepGrid.h"
@@ -405,6 +405,8 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     CapsuleBoxCreateFunc capsuleBox{false};
     CapsuleBoxCreateFunc boxCapsule{true};
+    SphereCapsuleCreateFunc sphereCapsule{false};
+    SphereCapsuleCreateFunc capsuleSphere{true};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -439,6 +441,10 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
                                                    &m_impl->capsuleBox);
     m_impl->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
                                                    &m_impl->boxCapsule);
+    m_impl->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                                   &m_impl->sphereCapsule);
+    m_impl->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                   &m_impl->capsuleSphere);
     // Sleeping bodies (neither simulated nor moved) keep their boxes.
     m_impl->world.setForceUpdateAllAabbs(false);
 }

@@ -1,4 +1,4 @@
-#include "engine/physics/CapsuleBoxCollision.h"
+#include "engine/physics/DirectCollision.h"
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -15,27 +15,45 @@ namespace engine {
 
 namespace {
 
-// The capsule is its segment grown by its radius, so each contact is that of a sphere on the
-// segment against the box: at both ends (a capsule lying on a face rests on two points) and where
-// the segment comes closest when that lies between them (a capsule across an edge).
-class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+// What the direct algorithms share: one manifold that lists the `First` shape first whatever the
+// pair's order (so its normals point from the other shape towards it), no time of impact.
+class DirectAlgorithm : public btActivatingCollisionAlgorithm {
 public:
-    CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
-                        const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                        bool swapped)
+    DirectAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+                    const btCollisionObjectWrapper* body1, bool swapped)
         : btActivatingCollisionAlgorithm(info, body0, body1), m_swapped(swapped) {
-        const btCollisionObjectWrapper* capsule = swapped ? body1 : body0;
-        const btCollisionObjectWrapper* box = swapped ? body0 : body1;
-        // The manifold lists the capsule first whatever the pair's order, so its normals point
-        // from the box towards the capsule.
-        m_manifold = m_dispatcher->getNewManifold(capsule->getCollisionObject(), box->getCollisionObject());
+        const btCollisionObjectWrapper* first = swapped ? body1 : body0;
+        const btCollisionObjectWrapper* second = swapped ? body0 : body1;
+        m_manifold = m_dispatcher->getNewManifold(first->getCollisionObject(), second->getCollisionObject());
     }
-    ~CapsuleBoxAlgorithm() override {
+    ~DirectAlgorithm() override {
         if (m_manifold != nullptr)
             m_dispatcher->releaseManifold(m_manifold);
     }
-    CapsuleBoxAlgorithm(const CapsuleBoxAlgorithm&) = delete;
-    CapsuleBoxAlgorithm& operator=(const CapsuleBoxAlgorithm&) = delete;
+    DirectAlgorithm(const DirectAlgorithm&) = delete;
+    DirectAlgorithm& operator=(const DirectAlgorithm&) = delete;
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (m_manifold != nullptr)
+            manifolds.push_back(m_manifold);
+    }
+
+protected:
+    btPersistentManifold* m_manifold = nullptr;
+    bool m_swapped = false;
+};
+
+// The capsule is its segment grown by its radius, so each contact is that of a sphere on the
+// segment against the box: at both ends (a capsule lying on a face rests on two points) and where
+// the segment comes closest when that lies between them (a capsule across an edge).
+class CapsuleBoxAlgorithm final : public DirectAlgorithm {
+public:
+    using DirectAlgorithm::DirectAlgorithm;
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo&, btManifoldResult* result) override {
@@ -68,16 +86,6 @@ public:
         }
         if (m_manifold->getNumContacts() > 0)
             result->refreshContactPoints();
-    }
-
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        if (m_manifold != nullptr)
-            manifolds.push_back(m_manifold);
     }
 
 private:
@@ -114,9 +122,50 @@ private:
         result.addContactPoint(boxPose.getBasis() * ToBt(normal), boxPose * ToBt(surface), distance);
         return distance;
     }
+};
 
-    btPersistentManifold* m_manifold = nullptr;
-    bool m_swapped = false;
+// A sphere against a capsule is a point against a segment: one contact, along the line from the
+// segment's closest point to the sphere's centre.
+class SphereCapsuleAlgorithm final : public DirectAlgorithm {
+public:
+    using DirectAlgorithm::DirectAlgorithm;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* sphereWrap = m_swapped ? body1 : body0;
+        const btCollisionObjectWrapper* capsuleWrap = m_swapped ? body0 : body1;
+        const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
+        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+        result->setPersistentManifold(m_manifold);
+
+        const btTransform& capsulePose = capsuleWrap->getWorldTransform();
+        const btVector3 axis = capsulePose.getBasis().getColumn(capsule->getUpAxis());
+        const btVector3 a = capsulePose.getOrigin() - axis * capsule->getHalfHeight();
+        const btVector3 ab = axis * (2 * capsule->getHalfHeight());
+        const btVector3 centre = sphereWrap->getWorldTransform().getOrigin();
+        const btScalar length2 = ab.length2();
+        const btScalar t =
+            length2 > 0 ? btClamped((centre - a).dot(ab) / length2, btScalar(0), btScalar(1)) : 0;
+        const btVector3 onAxis = a + ab * t;
+        const btVector3 gap = centre - onAxis;
+        const btScalar radii = sphere->getRadius() + capsule->getRadius();
+        const btScalar reach = radii + m_manifold->getContactBreakingThreshold();
+        const btScalar gap2 = gap.length2();
+        if (gap2 <= reach * reach) {
+            const btScalar distance = std::sqrt(gap2);
+            btVector3 normal(0, 0, 0);
+            if (distance > SIMD_EPSILON) {
+                normal = gap / distance;
+            } else {
+                // A centre on the axis itself leaves sideways, across the capsule.
+                btVector3 across;
+                btPlaneSpace1(axis, normal, across);
+            }
+            result->addContactPoint(normal, onAxis + normal * capsule->getRadius(), distance - radii);
+        }
+        if (m_manifold->getNumContacts() > 0)
+            result->refreshContactPoints();
+    }
 };
 
 }  // namespace
@@ -126,6 +175,13 @@ btCollisionAlgorithm* CapsuleBoxCreateFunc::CreateCollisionAlgorithm(
     const btCollisionObjectWrapper* body1) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
     return new (memory) CapsuleBoxAlgorithm(info, body0, body1, m_swapped);
+}
+
+btCollisionAlgorithm* SphereCapsuleCreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereCapsuleAlgorithm));
+    return new (memory) SphereCapsuleAlgorithm(info, body0, body1, m_swapped);
 }
 
 }  // namespace engine

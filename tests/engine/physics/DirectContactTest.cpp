@@ -1,6 +1,10 @@
 // Capsules against boxes (zombies on floors and against walls): resting without losing touch,
-// contacts seen from both sides, and stopping at a wall, whichever of the two came first.
+// contacts seen from both sides, and stopping at a wall, whichever of the two came first. Spheres
+// against capsules (sight and contact volumes against bodies): touching exactly when the centre
+// comes within the two radii of the capsule's segment.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "PhysicsFixture.h"
 
@@ -92,6 +96,73 @@ TEST_F(PhysicsTest, WalkingCapsuleStopsAtAWallAndTouchesItFaceOn) {
     }
     ASSERT_NE(touch, nullptr);
     EXPECT_NEAR(touch->normal.x, -1.0f, 1e-2f);
+}
+
+struct SphereCase {
+    const char* name;
+    engine::Axis direction;  // the capsule's: radius 0.4, 1.8 m end to end, centred at the origin
+    glm::vec3 centre;        // the sphere's
+    float radius;
+    bool touching;
+};
+
+class SphereCapsuleTest : public PhysicsTest, public testing::WithParamInterface<SphereCase> {};
+
+TEST_P(SphereCapsuleTest, TouchesWhenTheCentreComesWithinBothRadiiOfTheSegment) {
+    const SphereCase& c = GetParam();
+    for (bool sphereFirst : {true, false}) {
+        SCOPED_TRACE(sphereFirst ? "sphere first" : "capsule first");
+        engine::SphereCollider* sphere = nullptr;
+        auto addSphere = [&] {
+            sphere = Sphere("Sphere", c.centre, c.radius, true);
+            Kinematic(sphere);
+        };
+        if (sphereFirst)
+            addSphere();
+        auto* capsule = Make("Body", {0, 0, 0})->AddComponent<engine::CapsuleCollider>();
+        capsule->radius = 0.4f;
+        capsule->height = 1.8f;
+        capsule->direction = c.direction;
+        if (!sphereFirst)
+            addSphere();
+        auto* log = sphere->gameObject().AddComponent<EventLog>();
+        Steps(2);
+        EXPECT_EQ(log->Count("TriggerEnter Body"), c.touching ? 1 : 0);
+        engine::Destroy(&sphere->gameObject());
+        engine::Destroy(&capsule->gameObject());
+        Steps(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SphereCapsuleTest,
+    testing::Values(SphereCase{"BesideTheMiddle", engine::Axis::Y, {0.65f, 0, 0}, 0.3f, true},
+                    SphereCase{"JustClearOfTheSide", engine::Axis::Y, {0.75f, 0, 0}, 0.3f, false},
+                    SphereCase{"OnTheTopCap", engine::Axis::Y, {0, 1.15f, 0}, 0.3f, true},
+                    SphereCase{"JustAboveTheTop", engine::Axis::Y, {0, 1.25f, 0}, 0.3f, false},
+                    SphereCase{"OffTheCornerOfTheCap", engine::Axis::Y, {0.5f, 1.05f, 0}, 0.3f, false},
+                    SphereCase{"LyingPastItsEnd", engine::Axis::X, {1.15f, 0, 0}, 0.3f, true},
+                    SphereCase{"LyingUnderneath", engine::Axis::X, {0, -0.75f, 0}, 0.3f, false},
+                    SphereCase{"CentreOnTheAxis", engine::Axis::Y, {0, 0.2f, 0}, 0.1f, true},
+                    SphereCase{"SightAroundTheWholeBody", engine::Axis::Y, {5, 0, 0}, 12.0f, true}),
+    [](const testing::TestParamInfo<SphereCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, SolidSphereAgainstACapsulePushesAlongTheLineBetweenThem) {
+    auto* capsule = Make("Body", {0, 0, 0})->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    auto* bodyLog = capsule->gameObject().AddComponent<EventLog>();
+    auto* ball = Sphere("Ball", {0.6f, 0.3f, 0.6f}, 0.5f);
+    Kinematic(ball);
+    Steps(2);
+    ASSERT_FALSE(bodyLog->collisions.empty());
+    const engine::Collision& hit = bodyLog->collisions.back();
+    // From the ball towards the body, level with the ball's centre (beside the segment).
+    EXPECT_NEAR(hit.normal.x, -0.7071f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -0.7071f, 1e-3f);
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts[0].separation, std::sqrt(0.72f) - 0.9f, 1e-3f);
 }
 
 }  // namespace
