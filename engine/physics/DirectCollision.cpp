@@ -15,8 +15,43 @@ namespace engine {
 
 namespace {
 
-// What the direct algorithms share: one manifold that lists the `First` shape first whatever the
-// pair's order (so its normals point from the other shape towards it), no time of impact.
+// Adds the contact of a sphere at `centre` (box frame) with the box when near enough; returns
+// its signed distance (negative while they overlap).
+float AddSphere(const glm::vec3& centre, float radius, const glm::vec3& extents, const btTransform& boxPose,
+                btManifoldResult& result) {
+    glm::vec3 surface = glm::clamp(centre, -extents, extents);
+    const glm::vec3 gap = centre - surface;
+    const float gap2 = glm::dot(gap, gap);
+    glm::vec3 normal(0.0f);
+    float distance = 0;
+    if (gap2 > 0) {
+        const float length = std::sqrt(gap2);
+        normal = gap / length;
+        distance = length - radius;
+    } else {
+        // The centre is inside the box: it leaves through the nearest face.
+        int axis = 0;
+        float inside = extents[0] - std::abs(centre[0]);
+        for (int i = 1; i < 3; ++i) {
+            const float d = extents[i] - std::abs(centre[i]);
+            if (d < inside) {
+                inside = d;
+                axis = i;
+            }
+        }
+        const float side = centre[axis] < 0 ? -1.0f : 1.0f;
+        normal[axis] = side;
+        surface = centre;
+        surface[axis] = side * extents[axis];
+        distance = -inside - radius;
+    }
+    result.addContactPoint(boxPose.getBasis() * ToBt(normal), boxPose * ToBt(surface), distance);
+    return distance;
+}
+
+// What the direct algorithms share: one manifold that lists the shape the algorithm is named after
+// first (the capsule of capsule-box, the sphere of the others) whatever the pair's order, so its
+// normals point from the other shape towards it; no time of impact.
 class DirectAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     DirectAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
@@ -87,40 +122,29 @@ public:
         if (m_manifold->getNumContacts() > 0)
             result->refreshContactPoints();
     }
+};
 
-private:
-    // Adds the contact of a sphere at `centre` (box frame) with the box when near enough; returns
-    // its signed distance (negative while they overlap).
-    static float AddSphere(const glm::vec3& centre, float radius, const glm::vec3& extents,
-                           const btTransform& boxPose, btManifoldResult& result) {
-        glm::vec3 surface = glm::clamp(centre, -extents, extents);
-        const glm::vec3 gap = centre - surface;
-        const float gap2 = glm::dot(gap, gap);
-        glm::vec3 normal(0.0f);
-        float distance = 0;
-        if (gap2 > 0) {
-            const float length = std::sqrt(gap2);
-            normal = gap / length;
-            distance = length - radius;
-        } else {
-            // The centre is inside the box: it leaves through the nearest face.
-            int axis = 0;
-            float inside = extents[0] - std::abs(centre[0]);
-            for (int i = 1; i < 3; ++i) {
-                const float d = extents[i] - std::abs(centre[i]);
-                if (d < inside) {
-                    inside = d;
-                    axis = i;
-                }
-            }
-            const float side = centre[axis] < 0 ? -1.0f : 1.0f;
-            normal[axis] = side;
-            surface = centre;
-            surface[axis] = side * extents[axis];
-            distance = -inside - radius;
-        }
-        result.addContactPoint(boxPose.getBasis() * ToBt(normal), boxPose * ToBt(surface), distance);
-        return distance;
+// A sphere against a box is one sphere of the capsule-box test.
+class SphereBoxAlgorithm final : public DirectAlgorithm {
+public:
+    using DirectAlgorithm::DirectAlgorithm;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* sphereWrap = m_swapped ? body1 : body0;
+        const btCollisionObjectWrapper* boxWrap = m_swapped ? body0 : body1;
+        const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
+        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+        result->setPersistentManifold(m_manifold);
+        const btTransform& boxPose = boxWrap->getWorldTransform();
+        const glm::vec3 centre = ToGlm(boxPose.invXform(sphereWrap->getWorldTransform().getOrigin()));
+        const glm::vec3 extents = ToGlm(box->getHalfExtentsWithMargin());
+        const float reach = sphere->getRadius() + m_manifold->getContactBreakingThreshold();
+        const glm::vec3 gap = centre - glm::clamp(centre, -extents, extents);
+        if (glm::dot(gap, gap) <= reach * reach)
+            AddSphere(centre, sphere->getRadius(), extents, boxPose, *result);
+        if (m_manifold->getNumContacts() > 0)
+            result->refreshContactPoints();
     }
 };
 
@@ -175,6 +199,13 @@ btCollisionAlgorithm* CapsuleBoxCreateFunc::CreateCollisionAlgorithm(
     const btCollisionObjectWrapper* body1) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
     return new (memory) CapsuleBoxAlgorithm(info, body0, body1, m_swapped);
+}
+
+btCollisionAlgorithm* SphereBoxCreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereBoxAlgorithm));
+    return new (memory) SphereBoxAlgorithm(info, body0, body1, m_swapped);
 }
 
 btCollisionAlgorithm* SphereCapsuleCreateFunc::CreateCollisionAlgorithm(

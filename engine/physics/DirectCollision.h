@@ -15,6 +15,15 @@ struct CapsuleBoxCreateFunc final : btCollisionAlgorithmCreateFunc {
                                                    const btCollisionObjectWrapper* body1) override;
 };
 
+// Makes the sphere-box algorithm (Bullet's own sphere-box is left out of its default set, so
+// these pairs would go through the general search); `swapped` for pairs that list the box first.
+struct SphereBoxCreateFunc final : btCollisionAlgorithmCreateFunc {
+    explicit SphereBoxCreateFunc(bool swapped) { m_swapped = swapped; }
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
+};
+
 // Makes the sphere-capsule algorithm; `swapped` for pairs that list the capsule first.
 struct SphereCapsuleCreateFunc final : btCollisionAlgorithmCreateFunc {
     explicit SphereCapsuleCreateFunc(bool swapped) { m_swapped = swapped; }

@@ -405,6 +405,8 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     CapsuleBoxCreateFunc capsuleBox{false};
     CapsuleBoxCreateFunc boxCapsule{true};
+    SphereBoxCreateFunc sphereBox{false};
+    SphereBoxCreateFunc boxSphere{true};
     SphereCapsuleCreateFunc sphereCapsule{false};
     SphereCapsuleCreateFunc capsuleSphere{true};
     Dispatcher dispatcher{&configuration};
@@ -441,6 +443,10 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
                                                    &m_impl->capsuleBox);
     m_impl->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
                                                    &m_impl->boxCapsule);
+    m_impl->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                   &m_impl->sphereBox);
+    m_impl->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                   &m_impl->boxSphere);
     m_impl->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
                                                    &m_impl->sphereCapsule);
     m_impl->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,

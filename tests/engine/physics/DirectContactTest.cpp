@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/math/Math.h"
 
 namespace physics_test {
 namespace {
@@ -146,6 +147,36 @@ INSTANTIATE_TEST_SUITE_P(
                     SphereCase{"CentreOnTheAxis", engine::Axis::Y, {0, 0.2f, 0}, 0.1f, true},
                     SphereCase{"SightAroundTheWholeBody", engine::Axis::Y, {5, 0, 0}, 12.0f, true}),
     [](const testing::TestParamInfo<SphereCase>& info) { return std::string(info.param.name); });
+
+// A trigger sphere against a 2 x 1 x 2 box rotated 30 degrees about y: near a face, off a corner
+// where only the bounding boxes meet, and deep inside.
+TEST_F(PhysicsTest, SphereAgainstARotatedBoxTouchesOnlyWithinItsRadiusOfTheSurface) {
+    auto* box = Box("Crate", {0, 0, 0}, {2, 1, 2});
+    box->transform().SetRotation(engine::math::Euler(0, 30, 0));
+    const glm::quat turn = engine::math::Euler(0, 30, 0);
+    struct Case {
+        const char* name;
+        glm::vec3 local;  // the sphere's centre in the box's frame
+        bool touching;
+    };
+    const Case cases[] = {
+        {"near the +x face", {1.25f, 0, 0}, true},
+        {"clear of the +x face", {1.35f, 0, 0}, false},
+        {"off the corner", {1.25f, 0.75f, 1.25f}, false},
+        {"over the corner", {1.15f, 0.6f, 1.15f}, true},
+        {"inside", {0.2f, 0.1f, -0.3f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* sphere = Sphere("Probe", turn * c.local, 0.3f, true);
+        Kinematic(sphere);
+        auto* log = sphere->gameObject().AddComponent<EventLog>();
+        Steps(2);
+        EXPECT_EQ(log->Count("TriggerEnter Crate"), c.touching ? 1 : 0);
+        engine::Destroy(&sphere->gameObject());
+        Steps(1);
+    }
+}
 
 TEST_F(PhysicsTest, SolidSphereAgainstACapsulePushesAlongTheLineBetweenThem) {
     auto* capsule = Make("Body", {0, 0, 0})->AddComponent<engine::CapsuleCollider>();
