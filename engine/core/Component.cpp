@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ void Component::SetActiveAndEnabled(bool value) {
     if (m_activeAndEnabled == value)
         return;
     m_activeAndEnabled = value;
+    if (m_gameObject != nullptr && m_gameObject->m_scene != nullptr)
+        m_gameObject->m_scene->SetTicking(this, value);
     try {
         if (value) {
             OnEnable();

@@ -40,14 +40,37 @@ GameObject* Scene::CreateBuildingObject(std::string name, Transform* parent) {
     return raw;
 }
 
+namespace {
+constexpr std::uint16_t kTickKinds[3] = {kCallsUpdate, kCallsLateUpdate, kCallsFixedUpdate};
+}
+
 void Scene::Register(Component* component) {
-    const auto flags = component->Callbacks();
-    if (flags & kCallsUpdate)
-        m_update.push_back(component);
-    if (flags & kCallsLateUpdate)
-        m_lateUpdate.push_back(component);
-    if (flags & kCallsFixedUpdate)
-        m_fixedUpdate.push_back(component);
+    // A component arriving with its object from another scene may be ticking already; a new one
+    // joins the lists when it is first enabled.
+    if (component->m_activeAndEnabled)
+        SetTicking(component, true);
+}
+
+void Scene::SetTicking(Component* component, bool ticking) {
+    std::vector<Component*>* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if ((component->Callbacks() & kTickKinds[k]) == 0)
+            continue;
+        std::vector<Component*>& list = *lists[k];
+        std::uint32_t& slot = component->m_tickSlots[k];
+        const bool listed = slot < list.size() && list[slot] == component;
+        if (ticking && !listed) {
+            slot = static_cast<std::uint32_t>(list.size());
+            list.push_back(component);
+        } else if (!ticking) {
+            // Leave a hole: a walk may be in progress; holes are compacted afterwards.
+            if (listed) {
+                list[slot] = nullptr;
+                m_listsDirty = true;
+            }
+            slot = Component::kNotTicking;
+        }
+    }
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
@@ -72,13 +95,8 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_objects.erase(it);
-    // Leave holes in the tick lists: a walk may be in progress; holes are compacted afterwards.
-    for (auto* list : {&m_update, &m_lateUpdate, &m_fixedUpdate}) {
-        for (auto& c : *list) {
-            if (c != nullptr && &c->gameObject() == object)
-                c = nullptr;
-        }
-    }
+    for (const auto& c : owned->m_components)
+        SetTicking(c.get(), false);
     m_listsDirty = true;
     owned->m_scene = nullptr;
     return owned;
@@ -87,9 +105,21 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 void Scene::CompactLists() {
     if (!m_listsDirty)
         return;
-    auto dead = [](Component* c) { return c == nullptr || c->m_destroyed; };
-    for (auto* list : {&m_update, &m_lateUpdate, &m_fixedUpdate}) {
-        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    std::vector<Component*>* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::vector<Component*>& list = *lists[k];
+        std::size_t kept = 0;
+        for (Component* c : list) {
+            if (c == nullptr)
+                continue;
+            if (c->m_destroyed) {
+                c->m_tickSlots[k] = Component::kNotTicking;
+                continue;
+            }
+            c->m_tickSlots[k] = static_cast<std::uint32_t>(kept);
+            list[kept++] = c;
+        }
+        list.resize(kept);
     }
     m_listsDirty = false;
 }

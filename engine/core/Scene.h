@@ -40,6 +40,8 @@ private:
     friend class Transform;
 
     void Register(Component* component);
+    // Lists or unlists a component in the tick lists of the callbacks it overrides.
+    void SetTicking(Component* component, bool ticking);
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
     void CompactLists();

@@ -66,6 +66,43 @@ TEST_F(LifecycleTest, UpdateOrderIsCreationOrderAcrossObjects) {
                                                  "b1.LateUpdate", "b2.LateUpdate"}));
 }
 
+// Switches another object off and on again in its Update, as a pool taking back a copy and
+// handing it out again does.
+class Recycler : public engine::Component {
+public:
+    engine::GameObject* target = nullptr;
+    void Update() override {
+        target->SetActive(false);
+        target->SetActive(true);
+    }
+};
+
+// Only active components are walked; one that comes back ticks after those that stayed active,
+// once per frame even when it comes back after its turn, and keeps ticking when its object moves
+// to another scene.
+TEST_F(LifecycleTest, ComponentsTickOncePerFrameInTheOrderTheyBecameActive) {
+    auto* a = scene.CreateGameObject("A");
+    auto* pa = a->AddComponent<Probe>("a");
+    scene.CreateGameObject("B")->AddComponent<Probe>("b");
+    engine.Frame(1.0 / 60);
+    a->SetActive(false);
+    a->SetActive(true);
+    g_calls.clear();
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
+
+    scene.CreateGameObject("R")->AddComponent<Recycler>()->target = a;  // walks after a
+    pa->updates = 0;
+    engine.RunFrames(3);
+    EXPECT_EQ(pa->updates, 3);
+
+    engine::Scene& other = engine.scenes().CreateScene("other");
+    a->transform().SetParent(&other.CreateGameObject("Holder")->transform());
+    pa->updates = 0;
+    engine.RunFrames(2);
+    EXPECT_EQ(pa->updates, 2);
+}
+
 TEST_F(LifecycleTest, DeactivationDisablesChildrenAndAwakeWaitsForFirstActivation) {
     auto* parent = scene.CreateGameObject("Parent");
     auto* child = scene.CreateGameObject("Child", &parent->transform());
