@@ -215,4 +215,55 @@ btCollisionAlgorithm* SphereCapsuleCreateFunc::CreateCollisionAlgorithm(
     return new (memory) SphereCapsuleAlgorithm(info, body0, body1, m_swapped);
 }
 
+std::optional<CastHit> CapsuleBoxCast(const glm::vec3& a, const glm::vec3& b, float radius,
+                                      const glm::vec3& motion, const btTransform& boxPose,
+                                      const glm::vec3& halfExtents) {
+    // Conservative advancement: the capsule cannot cover more than its gap to the box before it
+    // touches, so it moves by that gap until the gap closes or the move runs out. The box frame
+    // keeps the distance an exact segment-box one.
+    constexpr int kMaxSteps = 64;
+    constexpr float kTouching = 1e-4f;
+    const glm::vec3 la = ToGlm(boxPose.invXform(ToBt(a)));
+    const glm::vec3 lb = ToGlm(boxPose.invXform(ToBt(b)));
+    const glm::vec3 lm = ToGlm(boxPose.getBasis().transpose() * ToBt(motion));
+    const float length = glm::length(lm);
+    float t = 0;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const glm::vec3 pa = la + lm * t;
+        const glm::vec3 pb = lb + lm * t;
+        float along = 0;
+        const float gap = std::sqrt(SegmentBoxDistance2(pa, pb, halfExtents, &along)) - radius;
+        if (gap <= kTouching) {
+            const glm::vec3 p = pa + (pb - pa) * along;
+            glm::vec3 q = glm::clamp(p, -halfExtents, halfExtents);
+            glm::vec3 normal = p - q;
+            const float outside = glm::length(normal);
+            if (outside > 1e-6f) {
+                normal /= outside;
+            } else {
+                // The segment reaches into the box: out through the nearest face.
+                int axis = 0;
+                float inside = halfExtents[0] - std::abs(p[0]);
+                for (int i = 1; i < 3; ++i) {
+                    const float d = halfExtents[i] - std::abs(p[i]);
+                    if (d < inside) {
+                        inside = d;
+                        axis = i;
+                    }
+                }
+                normal = glm::vec3(0.0f);
+                normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+                q[axis] = normal[axis] * halfExtents[axis];
+            }
+            return CastHit{t, ToGlm(boxPose.getBasis() * ToBt(normal)), ToGlm(boxPose * ToBt(q))};
+        }
+        if (length <= 0)
+            return std::nullopt;
+        t += gap / length;
+        if (t > 1)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine

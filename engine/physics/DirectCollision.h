@@ -4,6 +4,10 @@
 // floors, and every trigger sphere (the soldier's sight, the zombies' contact volumes) meets
 // capsules.
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <LinearMath/btTransform.h>
+
+#include <glm/glm.hpp>
+#include <optional>
 
 namespace engine {
 
@@ -31,5 +35,19 @@ struct SphereCapsuleCreateFunc final : btCollisionAlgorithmCreateFunc {
                                                    const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override;
 };
+
+// Where a capsule (its segment a-b in world space, grown by `radius`) moved by `motion` without
+// turning first touches a box: the fraction of the move, the box's normal there (towards the
+// capsule) and the point on the box, all in world space. A capsule already touching at the
+// start touches at 0. Nothing when it passes clear. The character controller sweeps its capsule
+// against floors and walls several times a frame; this replaces Bullet's general cast for them.
+struct CastHit {
+    float fraction = 0;
+    glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
+};
+std::optional<CastHit> CapsuleBoxCast(const glm::vec3& a, const glm::vec3& b, float radius,
+                                      const glm::vec3& motion, const btTransform& boxPose,
+                                      const glm::vec3& halfExtents);
 
 }  // namespace engine

@@ -128,7 +128,13 @@ struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
             return false;
         if (&body->collider->gameObject() == self)
             return false;
-        return LayersMeet(*masks, layer, body->layer);
+        if (!LayersMeet(*masks, layer, body->layer))
+            return false;
+        if (boxes != nullptr && body->shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            boxes->push_back(body);  // cast directly afterwards
+            return false;
+        }
+        return true;
     }
     // A surface the shape is leaving, or grazing within a few degrees (already touching it within
     // the cast's tolerance), does not stop the move.
@@ -145,6 +151,8 @@ struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback {
     const GameObject* self = nullptr;
     const LayerMasks* masks = nullptr;
     int layer = 0;
+    // When set, boxes the sweep meets are listed here instead of cast by Bullet.
+    std::vector<PhysicsBody*>* boxes = nullptr;
 };
 
 // Every collider a continuous collider passed through during the step.
@@ -422,6 +430,7 @@ struct PhysicsWorld::Impl {
         return (filter.layerMask & sweptLayers) != 0 && filter.SeesTriggers();
     }
     std::vector<SweepTarget> targets;
+    std::vector<PhysicsBody*> castBoxes;  // scratch of SweepSolid
     SweepGrid grid;
     // Scratch of each step's dispatch, kept for its room.
     FoundPairs found;
@@ -1303,7 +1312,40 @@ std::optional<RaycastHit> PhysicsWorld::SweepSolid(const Collider& self, int lay
     sweep.self = &self.gameObject();
     sweep.masks = &m_layerMasks;
     sweep.layer = layer;
+    // Capsules and spheres (a capsule without a middle) meet boxes by the direct cast.
+    float halfHeight = -1;
+    float radius = 0;
+    int upAxis = 1;
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        halfHeight = capsule.getHalfHeight();
+        radius = capsule.getRadius();
+        upAxis = capsule.getUpAxis();
+    } else if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        halfHeight = 0;
+        radius = static_cast<const btSphereShape&>(shape).getRadius();
+    }
+    std::vector<PhysicsBody*>& boxes = m_impl->castBoxes;
+    boxes.clear();
+    if (halfHeight >= 0)
+        sweep.boxes = &boxes;
     m_impl->world.convexSweepTest(&shape, from, to, sweep);
+    if (!boxes.empty()) {
+        const glm::vec3 half = ToGlm(from.getBasis().getColumn(upAxis)) * halfHeight;
+        const glm::vec3 origin = ToGlm(from.getOrigin());
+        const glm::vec3 motion = ToGlm(to.getOrigin() - from.getOrigin());
+        for (PhysicsBody* body : boxes) {
+            const auto* box = static_cast<const btBoxShape*>(body->shape.get());
+            auto hit =
+                CapsuleBoxCast(origin - half, origin + half, radius, motion,
+                               body->object->getWorldTransform(), ToGlm(box->getHalfExtentsWithMargin()));
+            if (!hit || hit->fraction >= sweep.m_closestHitFraction)
+                continue;
+            btCollisionWorld::LocalConvexResult result(body->object.get(), nullptr, ToBt(hit->normal),
+                                                       ToBt(hit->point), hit->fraction);
+            sweep.addSingleResult(result, true);
+        }
+    }
     if (!sweep.hasHit())
         return std::nullopt;
     PhysicsBody* body = BodyOf(sweep.m_hitCollisionObject);

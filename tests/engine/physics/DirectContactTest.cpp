@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "PhysicsFixture.h"
 #include "engine/math/Math.h"
+#include "engine/physics/DirectCollision.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace physics_test {
 namespace {
@@ -194,6 +197,43 @@ TEST_F(PhysicsTest, SolidSphereAgainstACapsulePushesAlongTheLineBetweenThem) {
     EXPECT_NEAR(hit.normal.z, -0.7071f, 1e-3f);
     ASSERT_FALSE(hit.contacts.empty());
     EXPECT_NEAR(hit.contacts[0].separation, std::sqrt(0.72f) - 0.9f, 1e-3f);
+}
+
+// The direct capsule-box cast against a 2 x 1 x 2 box at the origin turned 30 degrees about y;
+// the capsule (radius 0.4, segment 1 m long) stands upright unless said otherwise.
+TEST(CapsuleBoxCastTest, FindsTheFirstTouchOfTheMove) {
+    btTransform pose;
+    pose.setIdentity();
+    pose.setRotation(btQuaternion(btVector3(0, 1, 0), glm::radians(30.0f)));
+    const glm::vec3 half(1.0f, 0.5f, 1.0f);
+    const glm::vec3 up(0, 0.5f, 0);
+    struct Case {
+        const char* name;
+        glm::vec3 centre;
+        glm::vec3 motion;
+        std::optional<float> fraction;  // none: passes clear
+        glm::vec3 normal;               // expected at the touch
+    };
+    const glm::vec3 side = glm::vec3(pose.getBasis().getColumn(0).x(), 0, pose.getBasis().getColumn(0).z());
+    const Case cases[] = {
+        {"falling onto the top", {0, 2.4f, 0}, {0, -2, 0}, 0.5f, {0, 1, 0}},
+        {"sliding level above it", {0, 1.45f, 0}, {3, 0, 0}, std::nullopt, {}},
+        {"walking into the turned side", side * 3.0f, -side * 2.0f, 0.8f, side},
+        {"already resting on it", {0, 1.4f, 0}, {0, 1, 0}, 0.0f, {0, 1, 0}},
+        {"passing beside it", {3, 0, 3}, {0, 0, -6}, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hit = engine::CapsuleBoxCast(c.centre - up, c.centre + up, 0.4f, c.motion, pose, half);
+        ASSERT_EQ(hit.has_value(), c.fraction.has_value());
+        if (!hit)
+            continue;
+        EXPECT_NEAR(hit->fraction, *c.fraction, 1e-3f);
+        EXPECT_NEAR(glm::dot(hit->normal, c.normal), 1.0f, 1e-3f);
+        // The point lies on the box's surface, where the capsule touches it.
+        const glm::vec3 local = engine::ToGlm(pose.invXform(engine::ToBt(hit->point)));
+        EXPECT_NEAR(glm::length(glm::clamp(local, -half, half) - local), 0.0f, 1e-4f);
+    }
 }
 
 }  // namespace
