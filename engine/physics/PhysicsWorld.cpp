@@ -462,6 +462,7 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
                                                    &m_impl->capsuleSphere);
     // Sleeping bodies (neither simulated nor moved) keep their boxes.
     m_impl->world.setForceUpdateAllAabbs(false);
+    m_impl->broadphase.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
