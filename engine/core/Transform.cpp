@@ -114,8 +114,16 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One change, so the object and its children are marked moved once (physics writes every
+    // simulated body back this way each step).
+    if (m_parent) {
+        m_localPosition = glm::vec3(glm::inverse(m_parent->localToWorldMatrix()) * glm::vec4(p, 1.0f));
+        m_localRotation = glm::normalize(glm::inverse(m_parent->rotation()) * q);
+    } else {
+        m_localPosition = p;
+        m_localRotation = glm::normalize(q);
+    }
+    MarkDirty();
 }
 
 glm::vec3 Transform::forward() const {

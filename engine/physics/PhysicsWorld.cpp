@@ -32,7 +32,7 @@ bool LayersMeet(const LayerMasks& masks, int a, int b) {
 
 // Whether two colliders may form a pair at all (simulation and events).
 bool Pairable(const PhysicsBody& a, const PhysicsBody& b, const LayerMasks& masks) {
-    if (&a.collider->gameObject() == &b.collider->gameObject())
+    if (a.owner == b.owner)
         return false;
     if (a.attachedBody && a.attachedBody == b.attachedBody)
         return false;
@@ -533,6 +533,7 @@ void PhysicsWorld::Add(Collider& collider) {
         return;
     auto body = std::make_unique<PhysicsBody>();
     body->collider = &collider;
+    body->owner = &collider.gameObject();
     collider.m_body = body.get();
     collider.m_world = this;
     body->index = m_bodies.size();
