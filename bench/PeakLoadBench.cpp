@@ -8,7 +8,8 @@
 // median over N, zombies the mean number alive (dying ones included, as the enemy registry counts
 // them) and projectiles the mean number of the extra projectiles in flight, both at the start of a
 // frame (the soldier's own shots come on top), shooting the share of frames in which the soldier
-// was in his shooting state. Run with
+// was in his shooting state, pairs_per_zombie the colliders in touch after a step over N (how
+// crowded the arena is: each pair costs the narrowphase, the solver and event delivery). Run with
 //   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameModule.h"
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
@@ -224,11 +226,13 @@ void BM_PeakLoadFrame(benchmark::State& state) {
     double livingSum = 0;
     double flyingSum = 0;
     double shootingFrames = 0;
+    double pairsSum = 0;
     for (auto _ : state) {
         scene.TopUp();
         livingSum += scene.LivingZombies();
         flyingSum += scene.ProjectilesInFlight();
         shootingFrames += scene.SoldierShooting() ? 1 : 0;
+        pairsSum += static_cast<double>(engine::PhysicsWorld::Get().PairCount());
         const auto start = std::chrono::steady_clock::now();
         scene.eng().Frame(kStep);
         const double seconds =
@@ -248,6 +252,7 @@ void BM_PeakLoadFrame(benchmark::State& state) {
     state.counters["zombies"] = livingSum / n;
     state.counters["projectiles"] = flyingSum / n;
     state.counters["shooting"] = shootingFrames / n;
+    state.counters["pairs_per_zombie"] = zombies > 0 ? pairsSum / n / zombies : 0.0;
 }
 // 0 zombies is the fixed part of the frame (level, soldier, projectiles), for the marginal cost.
 BENCHMARK(BM_PeakLoadFrame)

@@ -254,7 +254,9 @@ void Animator::FixedUpdate() {
     if (glm::length(forward) > 1e-6f)
         forward = glm::normalize(forward);
     const glm::vec3 motion = forward * (currentRootMotionSpeed() * std::max(0.0f, speed));
-    Rigidbody* body = GetComponent<Rigidbody>();
+    if (!m_body)
+        m_body = GetComponent<Rigidbody>();
+    Rigidbody* body = m_body.Get();
     if (body != nullptr && body->isActiveAndEnabled() && !body->isKinematic) {
         const glm::vec3 v = body->velocity();
         body->SetVelocity({motion.x, v.y, motion.z});  // gravity keeps the vertical part

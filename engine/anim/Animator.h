@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Rigidbody;
+
 enum class AnimatorParameterType { Invalid, Bool, Trigger, Float };
 NLOHMANN_JSON_SERIALIZE_ENUM(AnimatorParameterType, {{AnimatorParameterType::Invalid, nullptr},
                                                      {AnimatorParameterType::Bool, "Bool"},
@@ -133,6 +135,7 @@ private:
     std::vector<Transition> m_transitions;
     int m_state = -1;
     float m_stateTime = 0;  // seconds of state time in the current state
+    Ref<Rigidbody> m_body;  // the body root motion drives, found on first use
 };
 
 }  // namespace engine
