@@ -15,6 +15,21 @@ namespace engine {
 
 namespace {
 
+// The axis of the face of the box |x| <= extents nearest to `p`, a point inside it; `depth` gets
+// how far inside it lies.
+int NearestFace(const glm::vec3& p, const glm::vec3& extents, float& depth) {
+    int axis = 0;
+    depth = extents[0] - std::abs(p[0]);
+    for (int i = 1; i < 3; ++i) {
+        const float d = extents[i] - std::abs(p[i]);
+        if (d < depth) {
+            depth = d;
+            axis = i;
+        }
+    }
+    return axis;
+}
+
 // Adds the contact of a sphere at `centre` (box frame) with the box when near enough; returns
 // its signed distance (negative while they overlap).
 float AddSphere(const glm::vec3& centre, float radius, const glm::vec3& extents, const btTransform& boxPose,
@@ -30,15 +45,8 @@ float AddSphere(const glm::vec3& centre, float radius, const glm::vec3& extents,
         distance = length - radius;
     } else {
         // The centre is inside the box: it leaves through the nearest face.
-        int axis = 0;
-        float inside = extents[0] - std::abs(centre[0]);
-        for (int i = 1; i < 3; ++i) {
-            const float d = extents[i] - std::abs(centre[i]);
-            if (d < inside) {
-                inside = d;
-                axis = i;
-            }
-        }
+        float inside = 0;
+        const int axis = NearestFace(centre, extents, inside);
         const float side = centre[axis] < 0 ? -1.0f : 1.0f;
         normal[axis] = side;
         surface = centre;
@@ -78,7 +86,19 @@ public:
             manifolds.push_back(m_manifold);
     }
 
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) final {
+        result->setPersistentManifold(m_manifold);
+        Collide(m_swapped ? *body1 : *body0, m_swapped ? *body0 : *body1, *result);
+        if (m_manifold->getNumContacts() > 0)
+            result->refreshContactPoints();
+    }
+
 protected:
+    // Adds the pair's contacts; `first` is the shape the algorithm is named after.
+    virtual void Collide(const btCollisionObjectWrapper& first, const btCollisionObjectWrapper& second,
+                         btManifoldResult& result) = 0;
+
     btPersistentManifold* m_manifold = nullptr;
     bool m_swapped = false;
 };
@@ -90,16 +110,14 @@ class CapsuleBoxAlgorithm final : public DirectAlgorithm {
 public:
     using DirectAlgorithm::DirectAlgorithm;
 
-    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                          const btDispatcherInfo&, btManifoldResult* result) override {
-        const btCollisionObjectWrapper* capsuleWrap = m_swapped ? body1 : body0;
-        const btCollisionObjectWrapper* boxWrap = m_swapped ? body0 : body1;
-        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
-        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
-        result->setPersistentManifold(m_manifold);
+private:
+    void Collide(const btCollisionObjectWrapper& capsuleWrap, const btCollisionObjectWrapper& boxWrap,
+                 btManifoldResult& result) override {
+        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap.getCollisionShape());
+        const auto* box = static_cast<const btBoxShape*>(boxWrap.getCollisionShape());
 
-        const btTransform& boxPose = boxWrap->getWorldTransform();
-        const btTransform& capsulePose = capsuleWrap->getWorldTransform();
+        const btTransform& boxPose = boxWrap.getWorldTransform();
+        const btTransform& capsulePose = capsuleWrap.getWorldTransform();
         const btVector3 half =
             capsulePose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
         const glm::vec3 a = ToGlm(boxPose.invXform(capsulePose.getOrigin() - half));
@@ -111,16 +129,14 @@ public:
         float closest = 0;
         const float distance2 = SegmentBoxDistance2(a, b, extents, &closest);
         if (distance2 <= reach * reach) {
-            const float endA = AddSphere(a, radius, extents, boxPose, *result);
-            const float endB = AddSphere(b, radius, extents, boxPose, *result);
+            const float endA = AddSphere(a, radius, extents, boxPose, result);
+            const float endB = AddSphere(b, radius, extents, boxPose, result);
             // Only a point clearly closer than both ends adds anything: along a face the ends do.
             constexpr float kClearlyCloser = 1e-3f;
             if (closest > 0 && closest < 1 &&
                 std::sqrt(distance2) - radius < std::min(endA, endB) - kClearlyCloser)
-                AddSphere(a + (b - a) * closest, radius, extents, boxPose, *result);
+                AddSphere(a + (b - a) * closest, radius, extents, boxPose, result);
         }
-        if (m_manifold->getNumContacts() > 0)
-            result->refreshContactPoints();
     }
 };
 
@@ -129,22 +145,18 @@ class SphereBoxAlgorithm final : public DirectAlgorithm {
 public:
     using DirectAlgorithm::DirectAlgorithm;
 
-    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                          const btDispatcherInfo&, btManifoldResult* result) override {
-        const btCollisionObjectWrapper* sphereWrap = m_swapped ? body1 : body0;
-        const btCollisionObjectWrapper* boxWrap = m_swapped ? body0 : body1;
-        const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
-        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
-        result->setPersistentManifold(m_manifold);
-        const btTransform& boxPose = boxWrap->getWorldTransform();
-        const glm::vec3 centre = ToGlm(boxPose.invXform(sphereWrap->getWorldTransform().getOrigin()));
+private:
+    void Collide(const btCollisionObjectWrapper& sphereWrap, const btCollisionObjectWrapper& boxWrap,
+                 btManifoldResult& result) override {
+        const auto* sphere = static_cast<const btSphereShape*>(sphereWrap.getCollisionShape());
+        const auto* box = static_cast<const btBoxShape*>(boxWrap.getCollisionShape());
+        const btTransform& boxPose = boxWrap.getWorldTransform();
+        const glm::vec3 centre = ToGlm(boxPose.invXform(sphereWrap.getWorldTransform().getOrigin()));
         const glm::vec3 extents = ToGlm(box->getHalfExtentsWithMargin());
         const float reach = sphere->getRadius() + m_manifold->getContactBreakingThreshold();
         const glm::vec3 gap = centre - glm::clamp(centre, -extents, extents);
         if (glm::dot(gap, gap) <= reach * reach)
-            AddSphere(centre, sphere->getRadius(), extents, boxPose, *result);
-        if (m_manifold->getNumContacts() > 0)
-            result->refreshContactPoints();
+            AddSphere(centre, sphere->getRadius(), extents, boxPose, result);
     }
 };
 
@@ -154,19 +166,17 @@ class SphereCapsuleAlgorithm final : public DirectAlgorithm {
 public:
     using DirectAlgorithm::DirectAlgorithm;
 
-    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                          const btDispatcherInfo&, btManifoldResult* result) override {
-        const btCollisionObjectWrapper* sphereWrap = m_swapped ? body1 : body0;
-        const btCollisionObjectWrapper* capsuleWrap = m_swapped ? body0 : body1;
-        const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
-        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
-        result->setPersistentManifold(m_manifold);
+private:
+    void Collide(const btCollisionObjectWrapper& sphereWrap, const btCollisionObjectWrapper& capsuleWrap,
+                 btManifoldResult& result) override {
+        const auto* sphere = static_cast<const btSphereShape*>(sphereWrap.getCollisionShape());
+        const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap.getCollisionShape());
 
-        const btTransform& capsulePose = capsuleWrap->getWorldTransform();
+        const btTransform& capsulePose = capsuleWrap.getWorldTransform();
         const btVector3 axis = capsulePose.getBasis().getColumn(capsule->getUpAxis());
         const btVector3 a = capsulePose.getOrigin() - axis * capsule->getHalfHeight();
         const btVector3 ab = axis * (2 * capsule->getHalfHeight());
-        const btVector3 centre = sphereWrap->getWorldTransform().getOrigin();
+        const btVector3 centre = sphereWrap.getWorldTransform().getOrigin();
         const btScalar length2 = ab.length2();
         const btScalar t =
             length2 > 0 ? btClamped((centre - a).dot(ab) / length2, btScalar(0), btScalar(1)) : 0;
@@ -185,10 +195,8 @@ public:
                 btVector3 across;
                 btPlaneSpace1(axis, normal, across);
             }
-            result->addContactPoint(normal, onAxis + normal * capsule->getRadius(), distance - radii);
+            result.addContactPoint(normal, onAxis + normal * capsule->getRadius(), distance - radii);
         }
-        if (m_manifold->getNumContacts() > 0)
-            result->refreshContactPoints();
     }
 };
 
@@ -242,15 +250,8 @@ std::optional<CastHit> CapsuleBoxCast(const glm::vec3& a, const glm::vec3& b, fl
                 normal /= outside;
             } else {
                 // The segment reaches into the box: out through the nearest face.
-                int axis = 0;
-                float inside = halfExtents[0] - std::abs(p[0]);
-                for (int i = 1; i < 3; ++i) {
-                    const float d = halfExtents[i] - std::abs(p[i]);
-                    if (d < inside) {
-                        inside = d;
-                        axis = i;
-                    }
-                }
+                float inside = 0;
+                const int axis = NearestFace(p, halfExtents, inside);
                 normal = glm::vec3(0.0f);
                 normal[axis] = p[axis] < 0 ? -1.0f : 1.0f;
                 q[axis] = normal[axis] * halfExtents[axis];
