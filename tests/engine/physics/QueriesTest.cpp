@@ -122,6 +122,25 @@ TEST_F(QueriesTest, QueriesSeeMovesMadeSinceTheLastStepAndFollowScale) {
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {1, 0, 0}, 8.0f).has_value());
 }
 
+// A query brings up to date only what it can see; what it skipped is seen where it moved by the
+// next query that looks at it.
+TEST_F(QueriesTest, AQueryThatCannotSeeAMovedColliderLeavesItForTheOneThatCan) {
+    auto* pillar = engine.scenes().Find("Pillar");  // layer 9
+    auto* zone = engine.scenes().Find("Zone");      // a trigger
+    pillar->transform().SetPosition({6, 0, 0});
+    zone->transform().SetPosition({0, 0, -4});
+    EXPECT_EQ(Names(world.OverlapSphere({0, 0, -4}, 0.2f, 1u << 0, engine::QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{}));
+    EXPECT_EQ(Names(world.OverlapSphere({6, 0, 0}, 0.2f, 1u << 9)), (std::vector<std::string>{"Pillar"}));
+    EXPECT_EQ(Names(world.OverlapSphere({0, 0, -4}, 0.2f, 1u << 0, engine::QueryTriggerInteraction::Collide)),
+              (std::vector<std::string>{"Zone"}));
+    // Neither is left behind where it was.
+    EXPECT_TRUE(world.OverlapSphere({0, 0, -4}, 0.2f, 1u << 9).empty());
+    EXPECT_TRUE(
+        world.OverlapSphere({-3, 0, 0}, 0.2f, engine::kAllLayers, engine::QueryTriggerInteraction::Collide)
+            .empty());
+}
+
 TEST_F(QueriesTest, ColliderCenterOffsetsTheShape) {
     auto* box = Box("Offset", {0, 10, 0}, {1, 1, 1});
     box->center = {0, 0, 3};  // the box sits at z in [2.5, 3.5], y in [9.5, 10.5]
