@@ -13,8 +13,9 @@ void VirtualCamera::OnEnable() {
     m_placed = false;
 }
 
-void VirtualCamera::RunExtensions(CameraStage stage, float deltaTime) {
-    for (CameraExtension* extension : gameObject().GetComponents<CameraExtension>())
+void VirtualCamera::RunExtensions(const std::vector<CameraExtension*>& extensions, CameraStage stage,
+                                  float deltaTime) {
+    for (CameraExtension* extension : extensions)
         if (extension->isActiveAndEnabled())
             extension->PostPipelineStageCallback(*this, stage, m_state, deltaTime);
 }
@@ -22,6 +23,8 @@ void VirtualCamera::RunExtensions(CameraStage stage, float deltaTime) {
 void VirtualCamera::LateUpdate() {
     const float dt = GameTime().deltaTime();
     Transform& own = transform();
+    // Looked up once for the four stages.
+    const std::vector<CameraExtension*> extensions = gameObject().GetComponents<CameraExtension>();
 
     // Body: stand behind the target; the first update (and any after re-enabling) snaps.
     glm::vec3 position = own.position();
@@ -34,14 +37,14 @@ void VirtualCamera::LateUpdate() {
     }
     m_state.rawPosition = position;
     m_state.fieldOfView = fieldOfView;
-    RunExtensions(CameraStage::Body, dt);
+    RunExtensions(extensions, CameraStage::Body, dt);
     // The rig stands where the body stage put it: the next update's damping starts from there.
     own.SetPosition(m_state.rawPosition);
     m_placed = true;
 
     // Aim: the rig's own rotation is the look.
     m_state.rawOrientation = own.rotation();
-    RunExtensions(CameraStage::Aim, dt);
+    RunExtensions(extensions, CameraStage::Aim, dt);
 
     // Noise: a smooth wobble across the view, no random draws (the game's sequence stays its own).
     if (noiseAmplitude > 0.0f) {
@@ -51,8 +54,8 @@ void VirtualCamera::LateUpdate() {
                                0.0f};
         m_state.rawPosition += m_state.rawOrientation * (wobble * noiseAmplitude);
     }
-    RunExtensions(CameraStage::Noise, dt);
-    RunExtensions(CameraStage::Finalize, dt);
+    RunExtensions(extensions, CameraStage::Noise, dt);
+    RunExtensions(extensions, CameraStage::Finalize, dt);
 
     if (Camera* camera = Camera::Main()) {
         camera->transform().SetPosition(m_state.rawPosition);

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
@@ -61,7 +62,7 @@ public:
     void LateUpdate() override;
 
 private:
-    void RunExtensions(CameraStage stage, float deltaTime);
+    void RunExtensions(const std::vector<CameraExtension*>& extensions, CameraStage stage, float deltaTime);
 
     CameraState m_state;
     bool m_placed = false;
