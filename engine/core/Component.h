@@ -89,12 +89,10 @@ private:
     GameObject* m_gameObject = nullptr;
     Transform* m_transform = nullptr;
     std::uint16_t m_callbacks = kCallsNone;
-    // Place in the scene's Update, LateUpdate and FixedUpdate lists while it ticks (kNotTicking
-    // otherwise): only active and enabled components are listed, so a level full of pooled
-    // copies costs its frame nothing.
+    // Place in the scene's Update, LateUpdate and FixedUpdate lists (kNotTicking when not listed),
+    // so switching it on or off flips one flag there.
     static constexpr std::uint32_t kNotTicking = 0xFFFFFFFFu;
     std::uint32_t m_tickSlots[3] = {kNotTicking, kNotTicking, kNotTicking};
-    std::uint32_t m_lastWalk[3] = {0, 0, 0};  // the walk of each list that last ticked it
     bool m_enabled = true;
     bool m_activeAndEnabled = false;
     bool m_awoken = false;

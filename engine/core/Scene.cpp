@@ -45,31 +45,22 @@ constexpr std::uint16_t kTickKinds[3] = {kCallsUpdate, kCallsLateUpdate, kCallsF
 }
 
 void Scene::Register(Component* component) {
-    // A component arriving with its object from another scene may be ticking already; a new one
-    // joins the lists when it is first enabled.
-    if (component->m_activeAndEnabled)
-        SetTicking(component, true);
-}
-
-void Scene::SetTicking(Component* component, bool ticking) {
-    std::vector<Component*>* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    TickList* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
     for (std::size_t k = 0; k < 3; ++k) {
         if ((component->Callbacks() & kTickKinds[k]) == 0)
             continue;
-        std::vector<Component*>& list = *lists[k];
-        std::uint32_t& slot = component->m_tickSlots[k];
-        const bool listed = slot < list.size() && list[slot] == component;
-        if (ticking && !listed) {
-            slot = static_cast<std::uint32_t>(list.size());
-            list.push_back(component);
-        } else if (!ticking) {
-            // Leave a hole: a walk may be in progress; holes are compacted afterwards.
-            if (listed) {
-                list[slot] = nullptr;
-                m_listsDirty = true;
-            }
-            slot = Component::kNotTicking;
-        }
+        component->m_tickSlots[k] = static_cast<std::uint32_t>(lists[k]->components.size());
+        lists[k]->components.push_back(component);
+        lists[k]->ticking.push_back(component->m_activeAndEnabled ? 1 : 0);
+    }
+}
+
+void Scene::SetTicking(Component* component, bool ticking) {
+    TickList* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::uint32_t slot = component->m_tickSlots[k];
+        if (slot < lists[k]->components.size() && lists[k]->components[slot] == component)
+            lists[k]->ticking[slot] = ticking ? 1 : 0;
     }
 }
 
@@ -95,8 +86,18 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
         return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_objects.erase(it);
-    for (const auto& c : owned->m_components)
-        SetTicking(c.get(), false);
+    // Leave holes in the tick lists: a walk may be in progress; holes are compacted afterwards.
+    TickList* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    for (const auto& c : owned->m_components) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::uint32_t& slot = c->m_tickSlots[k];
+            if (slot < lists[k]->components.size() && lists[k]->components[slot] == c.get()) {
+                lists[k]->components[slot] = nullptr;
+                lists[k]->ticking[slot] = 0;
+            }
+            slot = Component::kNotTicking;
+        }
+    }
     m_listsDirty = true;
     owned->m_scene = nullptr;
     return owned;
@@ -105,11 +106,12 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 void Scene::CompactLists() {
     if (!m_listsDirty)
         return;
-    std::vector<Component*>* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    TickList* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
     for (std::size_t k = 0; k < 3; ++k) {
-        std::vector<Component*>& list = *lists[k];
+        TickList& list = *lists[k];
         std::size_t kept = 0;
-        for (Component* c : list) {
+        for (std::size_t i = 0; i < list.components.size(); ++i) {
+            Component* c = list.components[i];
             if (c == nullptr)
                 continue;
             if (c->m_destroyed) {
@@ -117,9 +119,12 @@ void Scene::CompactLists() {
                 continue;
             }
             c->m_tickSlots[k] = static_cast<std::uint32_t>(kept);
-            list[kept++] = c;
+            list.components[kept] = c;
+            list.ticking[kept] = list.ticking[i];
+            ++kept;
         }
-        list.resize(kept);
+        list.components.resize(kept);
+        list.ticking.resize(kept);
     }
     m_listsDirty = false;
 }

@@ -40,7 +40,7 @@ private:
     friend class Transform;
 
     void Register(Component* component);
-    // Lists or unlists a component in the tick lists of the callbacks it overrides.
+    // Marks a listed component as ticking or not (it became active and enabled, or stopped).
     void SetTicking(Component* component, bool ticking);
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
@@ -53,9 +53,17 @@ private:
     bool m_loaded = true;
     bool m_listsDirty = false;
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Component*> m_update;
-    std::vector<Component*> m_lateUpdate;
-    std::vector<Component*> m_fixedUpdate;
+    // One tick list: the scene's components that override the callback, in the order they joined
+    // the scene, and beside each whether it ticks now (active and enabled). A walk reads the flags
+    // and touches only the components that tick, so a level full of pooled copies costs its frame
+    // next to nothing, and the order stays that of the scene.
+    struct TickList {
+        std::vector<Component*> components;
+        std::vector<std::uint8_t> ticking;
+    };
+    TickList m_update;
+    TickList m_lateUpdate;
+    TickList m_fixedUpdate;
 };
 
 }  // namespace engine

@@ -454,22 +454,15 @@ void SceneManager::RunStart() {
     m_pendingStart = std::move(waiting);
 }
 
-void SceneManager::RunList(std::vector<Component*> Scene::*list, std::size_t kind,
-                           void (Component::*method)(), const char* what) {
-    if (++m_walks == 0)
-        m_walks = 1;  // 0 is "never ticked"
-    const std::uint32_t walk = m_walks;
+void SceneManager::RunList(Scene::TickList Scene::*list, void (Component::*method)(), const char* what) {
     auto run = [&](Scene& scene) {
-        auto& components = scene.*list;
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            Component* c = components[i];
+        Scene::TickList& ticks = scene.*list;
+        for (std::size_t i = 0; i < ticks.components.size(); ++i) {
+            if (ticks.ticking[i] == 0)
+                continue;
+            Component* c = ticks.components[i];
             if (c == nullptr || !c->m_activeAndEnabled || !c->m_started)
                 continue;
-            // A pooled copy switched off and on again during the walk comes back at the end of
-            // the list: it ticks there if its turn had not come yet, and not a second time.
-            if (c->m_lastWalk[kind] == walk)
-                continue;
-            c->m_lastWalk[kind] = walk;
             try {
                 (c->*method)();
             } catch (const std::exception& e) {
@@ -484,13 +477,13 @@ void SceneManager::RunList(std::vector<Component*> Scene::*list, std::size_t kin
 }
 
 void SceneManager::RunFixedUpdate() {
-    RunList(&Scene::m_fixedUpdate, 2, &Component::FixedUpdate, "FixedUpdate");
+    RunList(&Scene::m_fixedUpdate, &Component::FixedUpdate, "FixedUpdate");
 }
 void SceneManager::RunUpdate() {
-    RunList(&Scene::m_update, 0, &Component::Update, "Update");
+    RunList(&Scene::m_update, &Component::Update, "Update");
 }
 void SceneManager::RunLateUpdate() {
-    RunList(&Scene::m_lateUpdate, 1, &Component::LateUpdate, "LateUpdate");
+    RunList(&Scene::m_lateUpdate, &Component::LateUpdate, "LateUpdate");
 }
 
 }  // namespace engine

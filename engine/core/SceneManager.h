@@ -143,9 +143,7 @@ private:
     void UnloadNow(Scene* scene);
     void DestroyNow(GameObject* object);
     void CollectTree(GameObject* object, std::vector<GameObject*>& out);
-    // Ticks one list (`kind` 0 Update, 1 LateUpdate, 2 FixedUpdate) in every scene.
-    void RunList(std::vector<Component*> Scene::*list, std::size_t kind, void (Component::*method)(),
-                 const char* what);
+    void RunList(Scene::TickList Scene::*list, void (Component::*method)(), const char* what);
 
     Time& m_time;
     RoutineScheduler& m_routines;
@@ -159,7 +157,6 @@ private:
     std::vector<Component*> m_pendingStart;
     std::vector<ObjectId> m_pendingDestroy;
     std::vector<DelayedDestroy> m_delayedDestroy;
-    std::uint32_t m_walks = 0;  // tick-list walks so far, to tick each component once per walk
 };
 
 // Logs an exception escaping a callback with the object's name; the frame goes on.

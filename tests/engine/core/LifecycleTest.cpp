@@ -77,10 +77,10 @@ public:
     }
 };
 
-// Only active components are walked; one that comes back ticks after those that stayed active,
-// once per frame even when it comes back after its turn, and keeps ticking when its object moves
-// to another scene.
-TEST_F(LifecycleTest, ComponentsTickOncePerFrameInTheOrderTheyBecameActive) {
+// A pooled copy switched off and back on keeps its place in the tick order (creation order), and
+// ticks once per frame whether it comes back before or after its turn in the walk, and keeps
+// ticking when its object moves to another scene.
+TEST_F(LifecycleTest, RecycledComponentsKeepTheirPlaceAndTickOncePerFrame) {
     auto* a = scene.CreateGameObject("A");
     auto* pa = a->AddComponent<Probe>("a");
     scene.CreateGameObject("B")->AddComponent<Probe>("b");
@@ -89,12 +89,21 @@ TEST_F(LifecycleTest, ComponentsTickOncePerFrameInTheOrderTheyBecameActive) {
     a->SetActive(true);
     g_calls.clear();
     engine.Frame(1.0 / 60);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 
-    scene.CreateGameObject("R")->AddComponent<Recycler>()->target = a;  // walks after a
+    auto* late = scene.CreateGameObject("R")->AddComponent<Recycler>();  // walks after a
+    late->target = a;
     pa->updates = 0;
     engine.RunFrames(3);
     EXPECT_EQ(pa->updates, 3);
+
+    auto* c = scene.CreateGameObject("C");
+    auto* pc = c->AddComponent<Probe>("c");
+    late->target = c;  // now one that walks after the recycler
+    engine.Frame(1.0 / 60);
+    pc->updates = 0;
+    engine.RunFrames(3);
+    EXPECT_EQ(pc->updates, 3);
 
     engine::Scene& other = engine.scenes().CreateScene("other");
     a->transform().SetParent(&other.CreateGameObject("Holder")->transform());
