@@ -225,4 +225,33 @@ TEST_F(LifecycleTest, TransformHierarchyComposesPoses) {
     EXPECT_NEAR(child->transform().lossyScale().x, 2.0f, 1e-4f);
 }
 
+// A transform marked moved again before anyone read it does not walk its children a second time;
+// what is read below it afterwards must still be fresh, and its version new.
+TEST_F(LifecycleTest, RepeatedMovesBeforeAReadStillReachTheGrandchildren) {
+    auto* root = scene.CreateGameObject("Root");
+    auto* mid = scene.CreateGameObject("Mid", &root->transform());
+    auto* leaf = scene.CreateGameObject("Leaf", &mid->transform());
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    EXPECT_NEAR(leaf->transform().position().z, 1.0f, 1e-5f);
+    const auto seen = leaf->transform().Version();
+    root->transform().SetPosition({5, 0, 0});
+    root->transform().SetPosition({7, 0, 0});  // Root still unread: no second walk
+    root->transform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NE(leaf->transform().Version(), seen);
+    const glm::vec3 p = leaf->transform().position();
+    EXPECT_NEAR(p.x, 8.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    // Read at the leaf, which refreshes the chain above it; a move at the middle reaches it again.
+    const auto read = leaf->transform().Version();
+    mid->transform().SetLocalPosition({0, 2, 0});
+    EXPECT_NE(leaf->transform().Version(), read);
+    EXPECT_NEAR(leaf->transform().position().y, 2.0f, 1e-4f);
+    // Re-parenting with the world pose kept, then moving the new parent before any read.
+    auto* other = scene.CreateGameObject("Other");
+    mid->transform().SetParent(&other->transform());
+    other->transform().SetPosition({0, 0, -3});
+    EXPECT_NEAR(leaf->transform().position().z, -3.0f, 1e-4f);
+    EXPECT_NEAR(leaf->transform().position().x, 8.0f, 1e-4f);
+}
+
 }  // namespace
