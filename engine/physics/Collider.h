@@ -28,8 +28,8 @@ struct ColliderSettings {
     // Fast movers: pairs are found along the sweep from the previous step's pose to the
     // current one, so nothing thinner than a step's travel is passed through unseen.
     bool continuous = false;
-    // Layers this collider never touches or reports, on top of the layer matrix: a zombie's
-    // contact volume leaves the rest of the crowd alone. Queries still see it.
+    // Layers this collider never touches or reports, on top of the layer matrix (a volume that
+    // should meet only some of the layers its object's layer meets). Queries still see it.
     LayerMask excludeLayers{0};
 };
 

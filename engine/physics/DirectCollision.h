@@ -1,8 +1,7 @@
 #pragma once
 // Internal to the physics layer: contact points for the pairs every step is full of, worked out
-// directly instead of by Bullet's general convex search. Zombies are capsules standing on box
-// floors, and every trigger sphere (the soldier's sight, the zombies' contact volumes) meets
-// capsules.
+// directly instead of by Bullet's general convex search: capsules standing on box floors, and
+// trigger spheres around capsules and over floors.
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <LinearMath/btTransform.h>
 

@@ -13,10 +13,12 @@ namespace engine {
 class Rigidbody;
 
 struct PhysicsBody {
-    Collider* collider = nullptr;       // owner; the entry never outlives it
-    std::size_t index = 0;              // place in the world's list, so leaving it is one swap
-    const GameObject* owner = nullptr;  // the collider's object, at hand for the pair filter
-    Rigidbody* rigidbody = nullptr;     // Rigidbody on the collider's own object while this body simulates it
+    Collider* collider = nullptr;  // owner; the entry never outlives it
+    std::size_t index = 0;         // place in the world's list, so leaving it is one swap
+    // The collider's object, at hand for the pair filter; it outlives the collider, which
+    // outlives this entry.
+    const GameObject* owner = nullptr;
+    Rigidbody* rigidbody = nullptr;  // Rigidbody on the collider's own object while this body simulates it
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `dynamic`
     ObjectId attachedBody;  // Rigidbody of this object or an ancestor (same body: never paired)

@@ -552,8 +552,8 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
         body->rigidbody->m_primary = nullptr;
         MarkObjectDirty(collider.gameObject());
     }
-    // The last body takes the leaver's place: a dying crowd would otherwise shift the list for
-    // every zombie.
+    // The last body takes the leaver's place: many leaving at once would otherwise shift the list
+    // once for each.
     std::unique_ptr<PhysicsBody> owned = std::move(m_bodies[body->index]);
     if (body->index + 1 != m_bodies.size()) {
         m_bodies[body->index] = std::move(m_bodies.back());
@@ -1123,7 +1123,7 @@ void PhysicsWorld::Deliver(const PairState& pair, int kind, const FoundPairs* fo
     auto stillOn = [&] {
         return (kind == 2 || HasPair(pair.key)) && pair.a.Get() != nullptr && pair.b.Get() != nullptr;
     };
-    // Most pairs in a crowd (zombie against zombie) have no one listening on either side.
+    // In a crowd most pairs have no one listening on either side.
     const bool aHears = Hears(a->gameObject(), kind, pair.trigger);
     const bool bHears = Hears(b->gameObject(), kind, pair.trigger);
     if (!aHears && !bHears)
