@@ -30,44 +30,29 @@ int NearestFace(const glm::vec3& p, const glm::vec3& extents, float& depth) {
     return axis;
 }
 
-// Adds the contact of a sphere at `centre` (box frame) with the box when near enough; returns
-// its signed distance (negative while they overlap).
-float AddSphere(const glm::vec3& centre, float radius, const glm::vec3& extents, const btTransform& boxPose,
-                btManifoldResult& result) {
-    glm::vec3 surface = glm::clamp(centre, -extents, extents);
-    const glm::vec3 gap = centre - surface;
-    const float gap2 = glm::dot(gap, gap);
-    glm::vec3 normal(0.0f);
-    float distance = 0;
-    if (gap2 > 0) {
-        const float length = std::sqrt(gap2);
-        normal = gap / length;
-        distance = length - radius;
-    } else {
-        // The centre is inside the box: it leaves through the nearest face.
-        float inside = 0;
-        const int axis = NearestFace(centre, extents, inside);
-        const float side = centre[axis] < 0 ? -1.0f : 1.0f;
-        normal[axis] = side;
-        surface = centre;
-        surface[axis] = side * extents[axis];
-        distance = -inside - radius;
-    }
-    result.addContactPoint(boxPose.getBasis() * ToBt(normal), boxPose * ToBt(surface), distance);
-    return distance;
-}
-
 // What the direct algorithms share: one manifold that lists the shape the algorithm is named after
 // first (the capsule of capsule-box, the sphere of the others) whatever the pair's order, so its
-// normals point from the other shape towards it; no time of impact.
+// normals point from the other shape towards it; no time of impact. The manifold is made only when
+// the shapes first come within the contact distance: in a crowd most pairs of neighbouring boxes
+// never touch, and an empty manifold would still be walked by every step's island building,
+// solver set-up and contact report.
 class DirectAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     DirectAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
                     const btCollisionObjectWrapper* body1, bool swapped)
-        : btActivatingCollisionAlgorithm(info, body0, body1), m_swapped(swapped) {
-        const btCollisionObjectWrapper* first = swapped ? body1 : body0;
-        const btCollisionObjectWrapper* second = swapped ? body0 : body1;
-        m_manifold = m_dispatcher->getNewManifold(first->getCollisionObject(), second->getCollisionObject());
+        : btActivatingCollisionAlgorithm(info, body0, body1),
+          m_first((swapped ? body1 : body0)->getCollisionObject()),
+          m_second((swapped ? body0 : body1)->getCollisionObject()),
+          m_swapped(swapped) {
+        // The distance at which the manifold would keep its points, as the dispatcher sets it.
+        m_reach = gContactBreakingThreshold;
+        const auto* dispatcher = static_cast<const btCollisionDispatcher*>(m_dispatcher);
+        if ((dispatcher->getDispatcherFlags() &
+             btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD) != 0) {
+            m_reach =
+                btMin(m_first->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                      m_second->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+        }
     }
     ~DirectAlgorithm() override {
         if (m_manifold != nullptr)
@@ -88,9 +73,10 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo&, btManifoldResult* result) final {
-        result->setPersistentManifold(m_manifold);
+        if (m_manifold != nullptr)
+            result->setPersistentManifold(m_manifold);
         Collide(m_swapped ? *body1 : *body0, m_swapped ? *body0 : *body1, *result);
-        if (m_manifold->getNumContacts() > 0)
+        if (m_manifold != nullptr && m_manifold->getNumContacts() > 0)
             result->refreshContactPoints();
     }
 
@@ -99,7 +85,54 @@ protected:
     virtual void Collide(const btCollisionObjectWrapper& first, const btCollisionObjectWrapper& second,
                          btManifoldResult& result) = 0;
 
+    // How far apart the shapes may be and still keep a contact.
+    btScalar Reach() const { return m_reach; }
+
+    // One contact: the normal points from the second shape towards the first, the point lies on
+    // the second, and the distance is negative while they overlap.
+    void AddContact(btManifoldResult& result, const btVector3& normal, const btVector3& point,
+                    btScalar distance) {
+        if (distance > m_reach)
+            return;  // the manifold would drop it at once
+        if (m_manifold == nullptr) {
+            m_manifold = m_dispatcher->getNewManifold(m_first, m_second);
+            result.setPersistentManifold(m_manifold);
+        }
+        result.addContactPoint(normal, point, distance);
+    }
+
+    // Adds the contact of a sphere at `centre` (box frame) with the box; returns its signed
+    // distance (negative while they overlap).
+    float AddSphere(const glm::vec3& centre, float radius, const glm::vec3& extents,
+                    const btTransform& boxPose, btManifoldResult& result) {
+        glm::vec3 surface = glm::clamp(centre, -extents, extents);
+        const glm::vec3 gap = centre - surface;
+        const float gap2 = glm::dot(gap, gap);
+        glm::vec3 normal(0.0f);
+        float distance = 0;
+        if (gap2 > 0) {
+            const float length = std::sqrt(gap2);
+            normal = gap / length;
+            distance = length - radius;
+        } else {
+            // The centre is inside the box: it leaves through the nearest face.
+            float inside = 0;
+            const int axis = NearestFace(centre, extents, inside);
+            const float side = centre[axis] < 0 ? -1.0f : 1.0f;
+            normal[axis] = side;
+            surface = centre;
+            surface[axis] = side * extents[axis];
+            distance = -inside - radius;
+        }
+        AddContact(result, boxPose.getBasis() * ToBt(normal), boxPose * ToBt(surface), distance);
+        return distance;
+    }
+
+private:
+    const btCollisionObject* m_first = nullptr;
+    const btCollisionObject* m_second = nullptr;
     btPersistentManifold* m_manifold = nullptr;
+    btScalar m_reach = 0;
     bool m_swapped = false;
 };
 
@@ -124,7 +157,7 @@ private:
         const glm::vec3 b = ToGlm(boxPose.invXform(capsulePose.getOrigin() + half));
         const glm::vec3 extents = ToGlm(box->getHalfExtentsWithMargin());
         const float radius = capsule->getRadius();
-        const float reach = radius + m_manifold->getContactBreakingThreshold();
+        const float reach = radius + Reach();
 
         float closest = 0;
         const float distance2 = SegmentBoxDistance2(a, b, extents, &closest);
@@ -153,7 +186,7 @@ private:
         const btTransform& boxPose = boxWrap.getWorldTransform();
         const glm::vec3 centre = ToGlm(boxPose.invXform(sphereWrap.getWorldTransform().getOrigin()));
         const glm::vec3 extents = ToGlm(box->getHalfExtentsWithMargin());
-        const float reach = sphere->getRadius() + m_manifold->getContactBreakingThreshold();
+        const float reach = sphere->getRadius() + Reach();
         const glm::vec3 gap = centre - glm::clamp(centre, -extents, extents);
         if (glm::dot(gap, gap) <= reach * reach)
             AddSphere(centre, sphere->getRadius(), extents, boxPose, result);
@@ -183,7 +216,7 @@ private:
         const btVector3 onAxis = a + ab * t;
         const btVector3 gap = centre - onAxis;
         const btScalar radii = sphere->getRadius() + capsule->getRadius();
-        const btScalar reach = radii + m_manifold->getContactBreakingThreshold();
+        const btScalar reach = radii + Reach();
         const btScalar gap2 = gap.length2();
         if (gap2 <= reach * reach) {
             const btScalar distance = std::sqrt(gap2);
@@ -195,7 +228,96 @@ private:
                 btVector3 across;
                 btPlaneSpace1(axis, normal, across);
             }
-            result.addContactPoint(normal, onAxis + normal * capsule->getRadius(), distance - radii);
+            AddContact(result, normal, onAxis + normal * capsule->getRadius(), distance - radii);
+        }
+    }
+};
+
+// Two capsules are two segments grown by their radii: one contact, along the line between the
+// segments' closest points. Upright zombies in a crowd are most of these pairs.
+class CapsuleCapsuleAlgorithm final : public DirectAlgorithm {
+public:
+    using DirectAlgorithm::DirectAlgorithm;
+
+private:
+    struct Segment {
+        btVector3 start;
+        btVector3 along;  // start to end
+    };
+    static Segment SegmentOf(const btCollisionObjectWrapper& wrap) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(wrap.getCollisionShape());
+        const btTransform& pose = wrap.getWorldTransform();
+        const btVector3 half = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+        return {pose.getOrigin() - half, half * 2};
+    }
+
+    void Collide(const btCollisionObjectWrapper& firstWrap, const btCollisionObjectWrapper& secondWrap,
+                 btManifoldResult& result) override {
+        const Segment a = SegmentOf(firstWrap);
+        const Segment b = SegmentOf(secondWrap);
+        float s = 0;
+        float t = 0;
+        ClosestOnSegments(a, b, s, t);
+        const btVector3 onA = a.start + a.along * s;
+        const btVector3 onB = b.start + b.along * t;
+        const btScalar radiusA =
+            static_cast<const btCapsuleShape*>(firstWrap.getCollisionShape())->getRadius();
+        const btScalar radiusB =
+            static_cast<const btCapsuleShape*>(secondWrap.getCollisionShape())->getRadius();
+        const btVector3 gap = onA - onB;
+        const btScalar reach = radiusA + radiusB + Reach();
+        const btScalar gap2 = gap.length2();
+        if (gap2 > reach * reach)
+            return;
+        const btScalar distance = std::sqrt(gap2);
+        btVector3 normal(0, 0, 0);
+        if (distance > SIMD_EPSILON) {
+            normal = gap / distance;
+        } else {
+            // Axes that meet: apart across both of them, or across the second one's when they
+            // lie along each other.
+            const btVector3 both = a.along.cross(b.along);
+            if (both.length2() > SIMD_EPSILON) {
+                normal = both.normalized();
+            } else {
+                btVector3 across;
+                const btScalar length2 = b.along.length2();
+                btPlaneSpace1(length2 > 0 ? b.along / std::sqrt(length2) : btVector3(0, 1, 0), normal,
+                              across);
+            }
+        }
+        AddContact(result, normal, onB + normal * radiusB, distance - radiusA - radiusB);
+    }
+
+    // The parameters (0 at the start, 1 at the end) of the closest points of two segments.
+    // Parallel segments settle on the first one's start.
+    static void ClosestOnSegments(const Segment& a, const Segment& b, float& s, float& t) {
+        constexpr btScalar kPoint = 1e-12f;
+        const btVector3 r = a.start - b.start;
+        const btScalar aa = a.along.length2();
+        const btScalar bb = b.along.length2();
+        const btScalar f = b.along.dot(r);
+        s = t = 0;
+        if (aa <= kPoint) {
+            if (bb > kPoint)
+                t = btClamped(f / bb, btScalar(0), btScalar(1));
+            return;
+        }
+        const btScalar c = a.along.dot(r);
+        if (bb <= kPoint) {
+            s = btClamped(-c / aa, btScalar(0), btScalar(1));
+            return;
+        }
+        const btScalar ab = a.along.dot(b.along);
+        const btScalar denominator = aa * bb - ab * ab;
+        s = denominator > kPoint ? btClamped((ab * f - c * bb) / denominator, btScalar(0), btScalar(1)) : 0;
+        t = (ab * s + f) / bb;
+        if (t < 0) {
+            t = 0;
+            s = btClamped(-c / aa, btScalar(0), btScalar(1));
+        } else if (t > 1) {
+            t = 1;
+            s = btClamped((ab - c) / aa, btScalar(0), btScalar(1));
         }
     }
 };
@@ -221,6 +343,13 @@ btCollisionAlgorithm* SphereCapsuleCreateFunc::CreateCollisionAlgorithm(
     const btCollisionObjectWrapper* body1) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereCapsuleAlgorithm));
     return new (memory) SphereCapsuleAlgorithm(info, body0, body1, m_swapped);
+}
+
+btCollisionAlgorithm* CapsuleCapsuleCreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleCapsuleAlgorithm));
+    return new (memory) CapsuleCapsuleAlgorithm(info, body0, body1, false);
 }
 
 std::optional<CastHit> CapsuleBoxCast(const glm::vec3& a, const glm::vec3& b, float radius,

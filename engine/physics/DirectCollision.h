@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the physics layer: contact points for the pairs every step is full of, worked out
-// directly instead of by Bullet's general convex search: capsules standing on box floors, and
-// trigger spheres around capsules and over floors.
+// directly instead of by Bullet's general convex search: capsules standing on box floors and
+// against each other, and trigger spheres around capsules and over floors.
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <LinearMath/btTransform.h>
 
@@ -30,6 +30,13 @@ struct SphereBoxCreateFunc final : btCollisionAlgorithmCreateFunc {
 // Makes the sphere-capsule algorithm; `swapped` for pairs that list the capsule first.
 struct SphereCapsuleCreateFunc final : btCollisionAlgorithmCreateFunc {
     explicit SphereCapsuleCreateFunc(bool swapped) { m_swapped = swapped; }
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
+};
+
+// Makes the capsule-capsule algorithm (bodies in a crowd).
+struct CapsuleCapsuleCreateFunc final : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                    const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override;

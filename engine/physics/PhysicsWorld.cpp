@@ -417,6 +417,7 @@ struct PhysicsWorld::Impl {
     SphereBoxCreateFunc boxSphere{true};
     SphereCapsuleCreateFunc sphereCapsule{false};
     SphereCapsuleCreateFunc capsuleSphere{true};
+    CapsuleCapsuleCreateFunc capsuleCapsule;
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -460,6 +461,8 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
                                                    &m_impl->sphereCapsule);
     m_impl->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                                    &m_impl->capsuleSphere);
+    m_impl->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                                   &m_impl->capsuleCapsule);
     // Sleeping bodies (neither simulated nor moved) keep their boxes.
     m_impl->world.setForceUpdateAllAabbs(false);
     m_impl->broadphase.m_deferedcollide = true;

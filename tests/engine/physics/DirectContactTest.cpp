@@ -1,5 +1,6 @@
 // Capsules against boxes (zombies on floors and against walls): resting without losing touch,
-// contacts seen from both sides, and stopping at a wall, whichever of the two came first. Spheres
+// contacts seen from both sides, and stopping at a wall, whichever of the two came first. Capsules
+// against capsules (a crowd): one contact along the line between their segments. Spheres
 // against capsules (sight and contact volumes against bodies): touching exactly when the centre
 // comes within the two radii of the capsule's segment.
 #include <gtest/gtest.h>
@@ -197,6 +198,65 @@ TEST_F(PhysicsTest, SolidSphereAgainstACapsulePushesAlongTheLineBetweenThem) {
     EXPECT_NEAR(hit.normal.z, -0.7071f, 1e-3f);
     ASSERT_FALSE(hit.contacts.empty());
     EXPECT_NEAR(hit.contacts[0].separation, std::sqrt(0.72f) - 0.9f, 1e-3f);
+}
+
+// Two capsules (radius 0.4, 1.8 m end to end): one standing at the origin, the other placed about
+// it. The contact seen by the standing one: its normal points from the other towards it, its
+// separation is the gap between the segments less both radii.
+TEST_F(PhysicsTest, CapsulesTouchAlongTheLineBetweenTheirSegments) {
+    struct Case {
+        const char* name;
+        engine::Axis direction;  // the other capsule's
+        glm::vec3 centre;        // the other capsule's
+        bool touching;
+        glm::vec3 normal;  // when touching; zero: either way across both axes
+        float separation;
+    };
+    const Case cases[] = {
+        {"side by side", engine::Axis::Y, {0.7f, 0, 0}, true, {-1, 0, 0}, -0.1f},
+        {"just apart sideways", engine::Axis::Y, {0.85f, 0, 0}, false, {}, 0},
+        {"end on end", engine::Axis::Y, {0, 1.75f, 0}, true, {0, -1, 0}, -0.05f},
+        {"lying across the top", engine::Axis::X, {0, 1.2f, 0}, true, {0, -1, 0}, -0.1f},
+        {"lying just above the top", engine::Axis::Z, {0, 1.35f, 0}, false, {}, 0},
+        {"lying clear of the top end", engine::Axis::X, {1.2f, 0.9f, 0.3f}, false, {}, 0},
+        {"axes that meet", engine::Axis::X, {0, 0, 0}, true, {0, 0, 0}, -0.8f},
+    };
+    for (const Case& c : cases) {
+        for (bool standingFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (standingFirst ? ", standing one first" : ", other first"));
+            engine::CapsuleCollider* standing = nullptr;
+            auto addStanding = [&] {
+                standing = Make("Standing", {0, 0, 0})->AddComponent<engine::CapsuleCollider>();
+                standing->radius = 0.4f;
+                standing->height = 1.8f;
+            };
+            if (standingFirst)
+                addStanding();
+            auto* other = Make("Other", c.centre)->AddComponent<engine::CapsuleCollider>();
+            other->radius = 0.4f;
+            other->height = 1.8f;
+            other->direction = c.direction;
+            Kinematic(other);
+            if (!standingFirst)
+                addStanding();
+            auto* log = standing->gameObject().AddComponent<EventLog>();
+            Steps(2);
+            EXPECT_EQ(log->Count("CollisionEnter Other"), c.touching ? 1 : 0);
+            if (c.touching && !log->collisions.empty()) {
+                const engine::Collision& hit = log->collisions.front();
+                if (glm::length(c.normal) > 0) {
+                    EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.0f, 1e-3f);
+                } else {
+                    EXPECT_NEAR(std::abs(hit.normal.z), 1.0f, 1e-3f);
+                }
+                ASSERT_FALSE(hit.contacts.empty());
+                EXPECT_NEAR(hit.contacts[0].separation, c.separation, 1e-3f);
+            }
+            engine::Destroy(&standing->gameObject());
+            engine::Destroy(&other->gameObject());
+            Steps(1);
+        }
+    }
 }
 
 // The direct capsule-box cast against a 2 x 1 x 2 box at the origin turned 30 degrees about y;
