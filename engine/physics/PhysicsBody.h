@@ -42,6 +42,10 @@ struct PhysicsBody {
     // moved sleep in Bullet: no box refit and no narrowphase against other sleepers.
     bool moved = true;
     bool reportedBadPose = false;  // a non-finite pose was logged (once until it is fixed)
+    // Which of the world's query lists holds it (its built layer and trigger flag, or the bodies
+    // still to be built) and where; -1 in none.
+    int list = -1;
+    std::size_t listedAt = 0;
     btTransform previousStepPose;  // pose at the end of the last step (continuous sweeps)
     bool hasPreviousStepPose = false;
     glm::vec3 pointVelocity{0.0f};  // m/s, from the last step's motion (kinematic) or the solver

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -540,6 +541,7 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.m_body = body.get();
     collider.m_world = this;
     body->index = m_bodies.size();
+    File(*body, kUnbuiltList);
     m_bodies.push_back(std::move(body));
     // A new solid collider may become the body of a Rigidbody that had none.
     if (collider.GetComponent<Rigidbody>() != nullptr)
@@ -551,6 +553,7 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
     if (body == nullptr)
         return;
     DestroyBulletObject(*body);
+    Unfile(*body);
     if (body->rigidbody != nullptr && body->rigidbody->m_primary == body) {
         body->rigidbody->m_primary = nullptr;
         MarkObjectDirty(collider.gameObject());
@@ -739,6 +742,31 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
     if (!body.hasPreviousStepPose)
         body.previousStepPose = pose;
     body.dirty = false;
+    File(body, ListOf(body));
+}
+
+int PhysicsWorld::ListOf(const PhysicsBody& body) {
+    return body.layer * 2 + (body.isTrigger ? 1 : 0);
+}
+
+void PhysicsWorld::File(PhysicsBody& body, int list) {
+    if (body.list == list)
+        return;
+    Unfile(body);
+    auto& into = m_lists[static_cast<std::size_t>(list)];
+    body.list = list;
+    body.listedAt = into.size();
+    into.push_back(&body);
+}
+
+void PhysicsWorld::Unfile(PhysicsBody& body) {
+    if (body.list < 0)
+        return;
+    auto& from = m_lists[static_cast<std::size_t>(body.list)];
+    from[body.listedAt] = from.back();
+    from[body.listedAt]->listedAt = body.listedAt;
+    from.pop_back();
+    body.list = -1;
 }
 
 void PhysicsWorld::ApplyBodySettings(PhysicsBody& body) {
@@ -860,12 +888,28 @@ void PhysicsWorld::SyncBody(PhysicsBody& body) {
 }
 
 void PhysicsWorld::Sync(std::uint32_t layers, bool triggers) {
-    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        PhysicsBody& body = *m_bodies[i];
-        // A body still to be built has no layer or trigger flag of its own yet.
-        if (!body.dirty && (((layers >> body.layer) & 1u) == 0 || (body.isTrigger && !triggers)))
-            continue;
-        SyncBody(body);
+    if (m_syncingForStep) {
+        // The step brings every body up to date, in the order they joined.
+        for (std::size_t i = 0; i < m_bodies.size(); ++i)
+            SyncBody(*m_bodies[i]);
+        return;
+    }
+    // A body still to be built has no layer or trigger flag of its own yet.
+    SyncList(m_lists[kUnbuiltList]);
+    for (std::uint32_t rest = layers; rest != 0; rest &= rest - 1) {
+        const auto layer = static_cast<std::size_t>(std::countr_zero(rest));
+        SyncList(m_lists[layer * 2]);
+        if (triggers)
+            SyncList(m_lists[layer * 2 + 1]);
+    }
+}
+
+void PhysicsWorld::SyncList(std::vector<PhysicsBody*>& list) {
+    for (std::size_t i = 0; i < list.size();) {
+        PhysicsBody* body = list[i];
+        SyncBody(*body);
+        if (i < list.size() && list[i] == body)
+            ++i;  // else it was filed elsewhere and the last body took its place
     }
 }
 

@@ -132,6 +132,16 @@ private:
     };
 
     void Rebuild(PhysicsBody& body);
+    // Query lists: a body is filed by the layer and trigger flag it was built with, so a query
+    // walks only the bodies it can see (a zombie's poison cloud looks for the soldier alone, not
+    // through the whole crowd); bodies still to be built wait in their own list, which every query
+    // walks.
+    static constexpr int kUnbuiltList = 64;
+    static int ListOf(const PhysicsBody& body);
+    void File(PhysicsBody& body, int list);
+    void Unfile(PhysicsBody& body);
+    // Syncs every body of the list; a rebuild may file one elsewhere while it is walked.
+    void SyncList(std::vector<PhysicsBody*>& list);
     void DestroyBulletObject(PhysicsBody& body);
     void SyncBody(PhysicsBody& body);
     void ApplyBodySettings(PhysicsBody& body);
@@ -153,6 +163,7 @@ private:
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> m_layerMasks{};
     std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
+    std::array<std::vector<PhysicsBody*>, kUnbuiltList + 1> m_lists;
     std::vector<Rigidbody*> m_rigidbodies;  // enabled ones, unlinked when this world goes
     std::vector<PairState> m_pairs;         // in touch after the last step, by key
     std::uint64_t m_stepCount = 0;

@@ -141,6 +141,33 @@ TEST_F(QueriesTest, AQueryThatCannotSeeAMovedColliderLeavesItForTheOneThatCan) {
             .empty());
 }
 
+// Queries find colliders by the layer they were built with: one rebuilt on another layer is looked
+// for there from then on, and colliders that leave take nothing else with them.
+TEST_F(QueriesTest, QueriesFollowACollidersNewLayerAndLoseNothingWhenOthersLeave) {
+    auto* ball = engine.scenes().Find("Ball");
+    Steps(1);
+    ball->SetLayer(5);
+    ball->transform().SetPosition({0, 20, 0});
+    ball->transform().SetLocalScale({2, 2, 2});  // a new shape: the next query that sees it rebuilds it
+    EXPECT_TRUE(world.OverlapSphere({0, 20, 0}, 0.2f, 1u << 0).empty());  // built on layer 5 now
+    ball->transform().SetPosition({0, 30, 0});
+    EXPECT_EQ(Names(world.OverlapSphere({0, 30, 0}, 0.2f, 1u << 5)), (std::vector<std::string>{"Ball"}));
+
+    // Three on one layer; the first and then the one that took its place leave.
+    std::vector<engine::SphereCollider*> row;
+    for (int i = 0; i < 3; ++i) {
+        row.push_back(Sphere("Row" + std::to_string(i), {static_cast<float>(i) * 3, 40, 0}, 0.5f));
+        row.back()->gameObject().SetLayer(6);
+    }
+    EXPECT_EQ(world.OverlapSphere({0, 40, 0}, 20.0f, 1u << 6).size(), 3u);
+    engine::Destroy(&row[0]->gameObject());
+    Steps(1);
+    engine::Destroy(&row[2]->gameObject());
+    Steps(1);
+    row[1]->transform().SetPosition({0, 50, 0});
+    EXPECT_EQ(Names(world.OverlapSphere({0, 50, 0}, 0.2f, 1u << 6)), (std::vector<std::string>{"Row1"}));
+}
+
 TEST_F(QueriesTest, ColliderCenterOffsetsTheShape) {
     auto* box = Box("Offset", {0, 10, 0}, {1, 1, 1});
     box->center = {0, 0, 3};  // the box sits at z in [2.5, 3.5], y in [9.5, 10.5]
