@@ -22,6 +22,7 @@ void Animator::Rebuild() {
     m_built = true;
     m_params.clear();
     m_transitions.clear();
+    m_checks.clear();
     const std::string& owner = gameObject().Name();
     for (const auto& p : parameters) {
         if (p.type == AnimatorParameterType::Invalid || p.name.empty()) {
@@ -39,8 +40,8 @@ void Animator::Rebuild() {
         }
     }
     for (const auto& t : transitions) {
-        Transition built{
-            t.from == "any" ? -1 : StateIndex(t.from), StateIndex(t.to), t.conditions, {}, t.exitTime};
+        Transition built{t.from == "any" ? -1 : StateIndex(t.from), StateIndex(t.to), t.exitTime,
+                         static_cast<std::uint32_t>(m_checks.size()), 0};
         bool ok = built.to >= 0 && (t.from == "any" || built.from >= 0);
         if (!ok) {
             log::Error("Animator on '{}': transition '{}' -> '{}' names an unknown state; skipped", owner,
@@ -62,8 +63,9 @@ void Animator::Rebuild() {
                 ok = false;
                 break;
             }
-            built.params.push_back(static_cast<int>(p - m_params.data()));
+            m_checks.push_back({static_cast<int>(p - m_params.data()), c.mode, c.threshold});
         }
+        built.checkCount = static_cast<std::uint32_t>(m_checks.size()) - built.firstCheck;
         if (ok && t.conditions.empty() && t.exitTime < 0) {
             log::Error(
                 "Animator on '{}': transition '{}' -> '{}' has neither conditions nor an exit time; skipped",
@@ -71,7 +73,9 @@ void Animator::Rebuild() {
             ok = false;
         }
         if (ok)
-            m_transitions.push_back(std::move(built));
+            m_transitions.push_back(built);
+        else
+            m_checks.resize(built.firstCheck);  // drop what the skipped one had added
     }
     m_state = -1;
     if (states.empty())
@@ -189,9 +193,9 @@ void Animator::Enter(int state) {
 bool Animator::Holds(const Transition& t) const {
     if (t.exitTime >= 0 && normalizedTime() < t.exitTime)
         return false;
-    for (std::size_t i = 0; i < t.conditions.size(); ++i) {
-        const AnimatorCondition& c = t.conditions[i];
-        const float v = m_params[static_cast<std::size_t>(t.params[i])].value;
+    for (std::uint32_t i = t.firstCheck; i < t.firstCheck + t.checkCount; ++i) {
+        const Check& c = m_checks[i];
+        const float v = m_params[static_cast<std::size_t>(c.param)].value;
         switch (c.mode) {
             case AnimatorConditionMode::If:
                 if (v == 0)
@@ -233,8 +237,8 @@ void Animator::Update() {
             continue;
         if (!Holds(t))
             continue;
-        for (int p : t.params) {
-            Param& param = m_params[static_cast<std::size_t>(p)];
+        for (std::uint32_t i = t.firstCheck; i < t.firstCheck + t.checkCount; ++i) {
+            Param& param = m_params[static_cast<std::size_t>(m_checks[i].param)];
             if (param.type == AnimatorParameterType::Trigger)
                 param.value = 0;  // used up
         }

@@ -6,6 +6,7 @@
 // With applyRootMotion, the current state's root-motion speed drives the object forward: a
 // non-kinematic Rigidbody gets that horizontal velocity each fixed step (the object itself is
 // moved when it has no body). A disabled animator is frozen: no time, no transitions, no motion.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -116,12 +117,20 @@ private:
         AnimatorParameterType type;
         float value;
     };
+    // The checks of all transitions sit in one array, each transition naming its run of it: a
+    // crowd's animators test their transitions every frame, and a vector per transition would
+    // send each test to its own corner of the heap.
+    struct Check {
+        int param;  // index into m_params
+        AnimatorConditionMode mode;
+        float threshold;
+    };
     struct Transition {
         int from;  // -1: any state
         int to;
-        std::vector<AnimatorCondition> conditions;
-        std::vector<int> params;  // index per condition
         float exitTime;
+        std::uint32_t firstCheck;
+        std::uint32_t checkCount;
     };
     void EnsureBuilt() const;
     Param* FindParam(std::string_view name, AnimatorParameterType type, const char* what);
@@ -133,6 +142,7 @@ private:
     mutable bool m_built = false;
     std::vector<Param> m_params;
     std::vector<Transition> m_transitions;
+    std::vector<Check> m_checks;
     int m_state = -1;
     float m_stateTime = 0;  // seconds of state time in the current state
     Ref<Rigidbody> m_body;  // the body root motion drives, found on first use
