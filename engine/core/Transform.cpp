@@ -15,11 +15,17 @@ std::uint64_t g_transformVersion = 1;
 }
 
 void Transform::MarkDirty() {
-    // Descendants move with us: they need a fresh matrix and a new version number.
+    // Descendants move with us: they need a fresh matrix and a new version number. Once they have
+    // them, nothing below needs marking again until one of them is read: an object moved several
+    // times a frame (a zombie turned by its behaviour, then written back by physics) walks its
+    // children once, not each time.
     m_version = ++g_transformVersion;
     m_dirty = true;
+    if (m_descendantsDirty)
+        return;
     for (Transform* c : m_children)
         c->MarkDirty();
+    m_descendantsDirty = true;
 }
 
 std::uint64_t Transform::Version() const {
@@ -62,6 +68,9 @@ void Transform::RefreshWorld() const {
         m_worldScale = m_localScale;
     }
     m_dirty = false;
+    // Read: the next move of an ancestor must reach this one again.
+    for (const Transform* a = m_parent; a != nullptr && a->m_descendantsDirty; a = a->m_parent)
+        a->m_descendantsDirty = false;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {

@@ -64,7 +64,8 @@ public:
     bool IsChildOf(const Transform* other) const;
     Transform* root();
 
-    // Bumped on every change of this transform or an ancestor; lets other layers sync lazily.
+    // Differs from what it was when the pose was last read once this transform or an ancestor
+    // has changed since; lets other layers sync lazily (compare, then read the pose).
     std::uint64_t Version() const;
 
 private:
@@ -85,6 +86,9 @@ private:
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 m_worldScale{1.0f};
     mutable bool m_dirty = true;
+    // Every descendant is marked dirty and none has been read since: set by a mark that reached
+    // them all, cleared when one below is read. A transform with no children has it trivially.
+    mutable bool m_descendantsDirty = true;
     std::uint64_t m_version = 1;
 };
 

@@ -923,6 +923,9 @@ void PhysicsWorld::WriteBack() {
         const glm::quat rotation = ToGlm(pose.getRotation());
         const glm::vec3 offset = rotation * (c.settings().center * glm::abs(t.lossyScale()));
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()) - offset, rotation);
+        // Read back at once: the version kept must be one whose pose was read, so that a move of
+        // an ancestor before the next step still reaches this transform (see Transform::Version).
+        t.localToWorldMatrix();
         body->transformVersion = t.Version();
         body->pointVelocity = ToGlm(body->rigid()->getLinearVelocity());
     }

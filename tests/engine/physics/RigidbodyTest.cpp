@@ -6,6 +6,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/core/Log.h"
+#include "engine/math/Math.h"
 
 namespace physics_test {
 namespace {
@@ -134,6 +135,25 @@ TEST_F(RigidbodyTest, MovedByCodeIsTeleportedKeepingVelocity) {
     rb->transform().SetPosition({50, 0, 0});
     Steps(50);
     EXPECT_NEAR(rb->transform().position().x, 51.0f, 1e-3f);
+}
+
+// A body on a child object goes where its parent takes it, however the steps in between went: here
+// a rotation the body asked for wins its step (the parent's move before it is given up, as for
+// any pending move), and the parent's next move must still reach the body.
+TEST_F(RigidbodyTest, ABodyOnAChildFollowsItsParentsMoveAfterAStepOfItsOwnMove) {
+    auto* parent = Make("Parent", {0, 0, 0});
+    auto* c = Sphere("Child", {0, 0, 0}, 0.5f);
+    c->transform().SetParent(&parent->transform(), false);
+    auto* rb = c->gameObject().AddComponent<engine::Rigidbody>();
+    rb->useGravity = false;
+    Steps(1);
+    parent->transform().SetPosition({10, 0, 0});
+    rb->MoveRotation(engine::math::Euler(0, 90, 0));
+    Steps(1);
+    EXPECT_NEAR(c->transform().position().x, 0.0f, 1e-3f);  // the body's own move took the step
+    parent->transform().SetPosition({20, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(c->transform().position().x, 10.0f, 1e-3f);
 }
 
 TEST_F(RigidbodyTest, NonFinitePoseIsLoggedAndIgnoredUntilFixed) {
