@@ -45,7 +45,7 @@ constexpr std::uint16_t kTickKinds[3] = {kCallsUpdate, kCallsLateUpdate, kCallsF
 }
 
 void Scene::Register(Component* component) {
-    TickList* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    const std::array<TickList*, 3> lists = TickLists();
     for (std::size_t k = 0; k < 3; ++k) {
         if ((component->Callbacks() & kTickKinds[k]) == 0)
             continue;
@@ -56,10 +56,10 @@ void Scene::Register(Component* component) {
 }
 
 void Scene::SetTicking(Component* component, bool ticking) {
-    TickList* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    const std::array<TickList*, 3> lists = TickLists();
     for (std::size_t k = 0; k < 3; ++k) {
         const std::uint32_t slot = component->m_tickSlots[k];
-        if (slot < lists[k]->components.size() && lists[k]->components[slot] == component)
+        if (lists[k]->Holds(slot, component))
             lists[k]->ticking[slot] = ticking ? 1 : 0;
     }
 }
@@ -87,11 +87,11 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_objects.erase(it);
     // Leave holes in the tick lists: a walk may be in progress; holes are compacted afterwards.
-    TickList* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    const std::array<TickList*, 3> lists = TickLists();
     for (const auto& c : owned->m_components) {
         for (std::size_t k = 0; k < 3; ++k) {
             std::uint32_t& slot = c->m_tickSlots[k];
-            if (slot < lists[k]->components.size() && lists[k]->components[slot] == c.get()) {
+            if (lists[k]->Holds(slot, c.get())) {
                 lists[k]->components[slot] = nullptr;
                 lists[k]->ticking[slot] = 0;
             }
@@ -106,7 +106,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 void Scene::CompactLists() {
     if (!m_listsDirty)
         return;
-    TickList* lists[3] = {&m_update, &m_lateUpdate, &m_fixedUpdate};
+    const std::array<TickList*, 3> lists = TickLists();
     for (std::size_t k = 0; k < 3; ++k) {
         TickList& list = *lists[k];
         std::size_t kept = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: the objects it owns in creation order and the per-frame lists of the
 // components that tick. Update order is scene load order, then creation order of the components.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,15 +56,21 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     // One tick list: the scene's components that override the callback, in the order they joined
     // the scene, and beside each whether it ticks now (active and enabled). A walk reads the flags
-    // and touches only the components that tick, so a level full of pooled copies costs its frame
+    // and touches only the components that tick, so a scene full of pooled copies costs its frame
     // next to nothing, and the order stays that of the scene.
     struct TickList {
         std::vector<Component*> components;
         std::vector<std::uint8_t> ticking;
+        // Whether `component` is the one at `slot` (its recorded place in this list).
+        bool Holds(std::uint32_t slot, const Component* component) const {
+            return slot < components.size() && components[slot] == component;
+        }
     };
     TickList m_update;
     TickList m_lateUpdate;
     TickList m_fixedUpdate;
+    // The three lists in the order of a component's tick slots.
+    std::array<TickList*, 3> TickLists() { return {&m_update, &m_lateUpdate, &m_fixedUpdate}; }
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ std::uint64_t g_transformVersion = 1;
 void Transform::MarkDirty() {
     // Descendants move with us: they need a fresh matrix and a new version number. Once they have
     // them, nothing below needs marking again until one of them is read: an object moved several
-    // times a frame (a zombie turned by its behaviour, then written back by physics) walks its
+    // times a frame (turned by a script, then written back by physics) walks its
     // children once, not each time.
     m_version = ++g_transformVersion;
     m_dirty = true;

@@ -151,8 +151,7 @@ private:
 
         const btTransform& boxPose = boxWrap.getWorldTransform();
         const btTransform& capsulePose = capsuleWrap.getWorldTransform();
-        const btVector3 half =
-            capsulePose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+        const btVector3 half = CapsuleHalfAxis(*capsule, capsulePose);
         const glm::vec3 a = ToGlm(boxPose.invXform(capsulePose.getOrigin() - half));
         const glm::vec3 b = ToGlm(boxPose.invXform(capsulePose.getOrigin() + half));
         const glm::vec3 extents = ToGlm(box->getHalfExtentsWithMargin());
@@ -234,21 +233,23 @@ private:
 };
 
 // Two capsules are two segments grown by their radii: one contact, along the line between the
-// segments' closest points. Upright zombies in a crowd are most of these pairs.
+// segments' closest points. Upright bodies in a crowd are most of these pairs.
 class CapsuleCapsuleAlgorithm final : public DirectAlgorithm {
 public:
     using DirectAlgorithm::DirectAlgorithm;
 
 private:
     struct Segment {
-        btVector3 start;
-        btVector3 along;  // start to end
+        glm::vec3 start;
+        glm::vec3 end;
+        float radius;
     };
     static Segment SegmentOf(const btCollisionObjectWrapper& wrap) {
         const auto* capsule = static_cast<const btCapsuleShape*>(wrap.getCollisionShape());
         const btTransform& pose = wrap.getWorldTransform();
-        const btVector3 half = pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-        return {pose.getOrigin() - half, half * 2};
+        const glm::vec3 centre = ToGlm(pose.getOrigin());
+        const glm::vec3 half = ToGlm(CapsuleHalfAxis(*capsule, pose));
+        return {centre - half, centre + half, capsule->getRadius()};
     }
 
     void Collide(const btCollisionObjectWrapper& firstWrap, const btCollisionObjectWrapper& secondWrap,
@@ -257,68 +258,31 @@ private:
         const Segment b = SegmentOf(secondWrap);
         float s = 0;
         float t = 0;
-        ClosestOnSegments(a, b, s, t);
-        const btVector3 onA = a.start + a.along * s;
-        const btVector3 onB = b.start + b.along * t;
-        const btScalar radiusA =
-            static_cast<const btCapsuleShape*>(firstWrap.getCollisionShape())->getRadius();
-        const btScalar radiusB =
-            static_cast<const btCapsuleShape*>(secondWrap.getCollisionShape())->getRadius();
-        const btVector3 gap = onA - onB;
-        const btScalar reach = radiusA + radiusB + Reach();
-        const btScalar gap2 = gap.length2();
+        const float gap2 = SegmentSegmentDistance2(a.start, a.end, b.start, b.end, &s, &t);
+        const float reach = a.radius + b.radius + Reach();
         if (gap2 > reach * reach)
             return;
-        const btScalar distance = std::sqrt(gap2);
+        const glm::vec3 onA = a.start + (a.end - a.start) * s;
+        const glm::vec3 onB = b.start + (b.end - b.start) * t;
+        const float distance = std::sqrt(gap2);
         btVector3 normal(0, 0, 0);
         if (distance > SIMD_EPSILON) {
-            normal = gap / distance;
+            normal = ToBt((onA - onB) / distance);
         } else {
             // Axes that meet: apart across both of them, or across the second one's when they
             // lie along each other.
-            const btVector3 both = a.along.cross(b.along);
+            const btVector3 alongA = ToBt(a.end - a.start);
+            const btVector3 alongB = ToBt(b.end - b.start);
+            const btVector3 both = alongA.cross(alongB);
             if (both.length2() > SIMD_EPSILON) {
                 normal = both.normalized();
             } else {
                 btVector3 across;
-                const btScalar length2 = b.along.length2();
-                btPlaneSpace1(length2 > 0 ? b.along / std::sqrt(length2) : btVector3(0, 1, 0), normal,
-                              across);
+                const btScalar length2 = alongB.length2();
+                btPlaneSpace1(length2 > 0 ? alongB / std::sqrt(length2) : btVector3(0, 1, 0), normal, across);
             }
         }
-        AddContact(result, normal, onB + normal * radiusB, distance - radiusA - radiusB);
-    }
-
-    // The parameters (0 at the start, 1 at the end) of the closest points of two segments.
-    // Parallel segments settle on the first one's start.
-    static void ClosestOnSegments(const Segment& a, const Segment& b, float& s, float& t) {
-        constexpr btScalar kPoint = 1e-12f;
-        const btVector3 r = a.start - b.start;
-        const btScalar aa = a.along.length2();
-        const btScalar bb = b.along.length2();
-        const btScalar f = b.along.dot(r);
-        s = t = 0;
-        if (aa <= kPoint) {
-            if (bb > kPoint)
-                t = btClamped(f / bb, btScalar(0), btScalar(1));
-            return;
-        }
-        const btScalar c = a.along.dot(r);
-        if (bb <= kPoint) {
-            s = btClamped(-c / aa, btScalar(0), btScalar(1));
-            return;
-        }
-        const btScalar ab = a.along.dot(b.along);
-        const btScalar denominator = aa * bb - ab * ab;
-        s = denominator > kPoint ? btClamped((ab * f - c * bb) / denominator, btScalar(0), btScalar(1)) : 0;
-        t = (ab * s + f) / bb;
-        if (t < 0) {
-            t = 0;
-            s = btClamped(-c / aa, btScalar(0), btScalar(1));
-        } else if (t > 1) {
-            t = 1;
-            s = btClamped((ab - c) / aa, btScalar(0), btScalar(1));
-        }
+        AddContact(result, normal, ToBt(onB) + normal * b.radius, distance - a.radius - b.radius);
     }
 };
 

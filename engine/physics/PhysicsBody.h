@@ -53,6 +53,12 @@ struct PhysicsBody {
     btRigidBody* rigid() const { return dynamic ? static_cast<btRigidBody*>(object.get()) : nullptr; }
 };
 
+// Half of a capsule's segment at `pose`: from its centre towards one end (the radius grows around
+// the segment centre - half .. centre + half).
+inline btVector3 CapsuleHalfAxis(const btCapsuleShape& capsule, const btTransform& pose) {
+    return pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+}
+
 inline btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }

@@ -354,8 +354,7 @@ bool DescribeTarget(PhysicsBody& body, SweepTarget& out) {
             break;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-            const glm::vec3 half =
-                ToGlm(pose.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight());
+            const glm::vec3 half = ToGlm(CapsuleHalfAxis(capsule, pose));
             out.kind = SweepTarget::Kind::Capsule;
             out.b = out.a + half;
             out.a -= half;

@@ -133,9 +133,8 @@ private:
 
     void Rebuild(PhysicsBody& body);
     // Query lists: a body is filed by the layer and trigger flag it was built with, so a query
-    // walks only the bodies it can see (a zombie's poison cloud looks for the soldier alone, not
-    // through the whole crowd); bodies still to be built wait in their own list, which every query
-    // walks.
+    // walks only the bodies it can see (an overlap on one layer does not walk a crowd on another); bodies
+    // still to be built wait in their own list, which every query walks.
     static constexpr int kUnbuiltList = 64;
     static int ListOf(const PhysicsBody& body);
     void File(PhysicsBody& body, int list);

@@ -33,8 +33,8 @@ float SegmentPointDistance2(const glm::vec3& a, const glm::vec3& b, const glm::v
     return Dot(gap, gap);
 }
 
-float SegmentSegmentDistance2(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                              const glm::vec3& d) {
+float SegmentSegmentDistance2(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                              float* sOut, float* tOut) {
     constexpr float kTiny = 1e-12f;
     const glm::vec3 d1 = b - a;
     const glm::vec3 d2 = d - c;
@@ -45,9 +45,8 @@ float SegmentSegmentDistance2(const glm::vec3& a, const glm::vec3& b, const glm:
     float s = 0;
     float t = 0;
     if (len1 <= kTiny && len2 <= kTiny) {
-        return Dot(r, r);
-    }
-    if (len1 <= kTiny) {
+        // Two points.
+    } else if (len1 <= kTiny) {
         t = std::clamp(f / len2, 0.0f, 1.0f);
     } else {
         const float e = Dot(d1, r);
@@ -68,6 +67,10 @@ float SegmentSegmentDistance2(const glm::vec3& a, const glm::vec3& b, const glm:
             }
         }
     }
+    if (sOut != nullptr)
+        *sOut = s;
+    if (tOut != nullptr)
+        *tOut = t;
     const glm::vec3 gap = (a + d1 * s) - (c + d2 * t);
     return Dot(gap, gap);
 }

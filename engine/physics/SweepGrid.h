@@ -12,8 +12,10 @@ namespace engine {
 
 // Squared distance from point p to the segment a-b.
 float SegmentPointDistance2(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p);
-// Squared distance between the segments a-b and c-d.
-float SegmentSegmentDistance2(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
+// Squared distance between the segments a-b and c-d; `s` and `t` (if given) receive where the
+// closest points lie along a-b and c-d (0..1). Parallel segments settle on a's start.
+float SegmentSegmentDistance2(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                              float* s = nullptr, float* t = nullptr);
 // Squared distance from the segment a-b to the box |x| <= halfExtents, all in the box's frame;
 // `closest` (if given) receives where along a-b (0..1) the segment comes closest.
 float SegmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const glm::vec3& halfExtents,
