@@ -9,6 +9,7 @@
 
 #include "app/client/DesktopClient.h"
 #include "app/sim/HeadlessRunner.h"
+#include "engine/platform/LargePages.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace {
@@ -18,6 +19,8 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is built: a big wave's objects then sit on large pages.
+    engine::UseLargePagesForHeap();
     CLI::App app{"zombie-defense: defend the soldier against waves of zombies"};
     bool headless = false;
     client::ClientOptions options;
