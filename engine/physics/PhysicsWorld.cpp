@@ -219,6 +219,10 @@ constexpr std::uint16_t kTriggerCallbacks[] = {kCallsTriggerEnter, kCallsTrigger
 constexpr std::uint16_t kCollisionCallbacks[] = {kCallsCollisionEnter, kCallsCollisionStay,
                                                  kCallsCollisionExit};
 
+constexpr std::uint16_t kAnyTriggerCallback = kCallsTriggerEnter | kCallsTriggerStay | kCallsTriggerExit;
+constexpr std::uint16_t kAnyCollisionCallback =
+    kCallsCollisionEnter | kCallsCollisionStay | kCallsCollisionExit;
+
 bool Hears(const GameObject& object, int kind, bool trigger) {
     return object.Hears(trigger ? kTriggerCallbacks[kind] : kCollisionCallbacks[kind]);
 }
@@ -272,11 +276,13 @@ struct Dispatcher final : btCollisionDispatcher {
         auto& self = static_cast<Dispatcher&>(base);
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const PhysicsBody* b0 = BodyOf(o0);
-        const PhysicsBody* b1 = BodyOf(o1);
-        if (pair.m_algorithm != nullptr && b0 != nullptr && b1 != nullptr &&
-            (b0->isTrigger || b1->isTrigger || (!b0->dynamic && !b1->dynamic)) &&
-            self.needsCollision(o0, o1)) {
+        // Told from the Bullet objects' flags, which the test below reads anyway: in a crowd
+        // most pairs are two simulated bodies, and fetching our entries for them cost a cache
+        // miss each. A trigger is built without contact response; only simulated bodies are
+        // neither static nor kinematic.
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const bool nothingSimulated = o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject();
+        if (pair.m_algorithm != nullptr && (trigger || nothingSimulated) && self.needsCollision(o0, o1)) {
             self.scratch.resize(0);
             pair.m_algorithm->getAllContactManifolds(self.scratch);
             for (int i = 0; i < self.scratch.size(); ++i)
@@ -952,6 +958,15 @@ void PhysicsWorld::CollectPairs(FoundPairs& out) {
         }
         if (!touching)
             continue;
+        // Most of a crowd's contacts have no listener on either side (body against body, body
+        // against floor). They are counted, not followed: nothing would be told of their start,
+        // stay or end. An object that starts listening meets such a pair as new at its next step.
+        const std::uint16_t any =
+            b0->isTrigger || b1->isTrigger ? kAnyTriggerCallback : kAnyCollisionCallback;
+        if (!b0->owner->Hears(any) && !b1->owner->Hears(any)) {
+            ++out.unheard;
+            continue;
+        }
         PairState& pair = NewPair(out, *b0, *b1);
         if (pair.trigger)
             continue;
@@ -1141,6 +1156,7 @@ void PhysicsWorld::Dispatch(FoundPairs& found) {
         }
     }
     m_pairs.assign(current.begin(), current.end());
+    m_unheardPairs = found.unheard;
 
     // Exits first, then stays, then enters, each by key.
     for (const PairState& pair : impl.ended)

@@ -80,7 +80,8 @@ public:
 
     // ----- introspection -----
     std::size_t ColliderCount() const { return m_bodies.size(); }
-    std::size_t PairCount() const { return m_pairs.size(); }
+    // Pairs in touch after the last step, those nobody listens to included.
+    std::size_t PairCount() const { return m_pairs.size() + m_unheardPairs; }
     std::uint64_t StepCount() const { return m_stepCount; }
 
     // ----- used by colliders, bodies and controllers -----
@@ -124,10 +125,12 @@ private:
         std::vector<PairState> pairs;
         std::vector<ContactPoint> contacts;
         std::size_t fromManifolds = 0;  // pairs[0, fromManifolds) came from manifolds
+        std::size_t unheard = 0;        // manifold pairs in touch that nobody listens to
         void Clear() {
             pairs.clear();
             contacts.clear();
             fromManifolds = 0;
+            unheard = 0;
         }
     };
 
@@ -164,7 +167,8 @@ private:
     std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
     std::array<std::vector<PhysicsBody*>, kUnbuiltList + 1> m_lists;
     std::vector<Rigidbody*> m_rigidbodies;  // enabled ones, unlinked when this world goes
-    std::vector<PairState> m_pairs;         // in touch after the last step, by key
+    std::vector<PairState> m_pairs;         // in touch after the last step and heard, by key
+    std::size_t m_unheardPairs = 0;         // in touch after the last step, heard by nobody
     std::uint64_t m_stepCount = 0;
     float m_lastDelta = 0.02f;
     bool m_syncingForStep = false;

@@ -136,6 +136,24 @@ TEST_F(TriggerEventsTest, InheritedHandlersHearAndADeafPartnerStopsNothing) {
     EXPECT_EQ(inherited->Folded(), (std::vector<std::string>{"TriggerEnter Ball", "TriggerStay Ball"}));
 }
 
+// A pair nobody listens to is counted but not followed; whoever starts listening meets it as new.
+TEST_F(TriggerEventsTest, ADeafPairIsCountedAndAListenerAddedInsideHearsItEnterStayAndExit) {
+    zone = Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+    ball = Sphere("Ball", {0, 0, 0}, 0.25f);
+    Kinematic(ball);
+    Steps(3);
+    EXPECT_EQ(world.PairCount(), 1u);
+
+    zoneLog = zone->gameObject().AddComponent<EventLog>();
+    Steps(2);
+    EXPECT_EQ(zoneLog->Folded(), (std::vector<std::string>{"TriggerEnter Ball", "TriggerStay Ball"}));
+    EXPECT_EQ(zoneLog->Count("TriggerEnter Ball"), 1);
+    ball->transform().SetPosition({3, 0, 0});
+    Steps(2);
+    EXPECT_EQ(zoneLog->Count("TriggerExit Ball"), 1);
+    EXPECT_EQ(world.PairCount(), 0u);
+}
+
 TEST_F(TriggerEventsTest, BoundingBoxesOverlappingIsNotContact) {
     // Corner to corner: the boxes around the spheres overlap, the spheres are 1.13 m apart.
     auto* a = Sphere("A", {0, 0, 0}, 0.5f, true);
