@@ -40,6 +40,13 @@ bool MarkHeap() {
     // get a mapping of their own, outside the marked range: the physics' contact and solver
     // arrays among them.
     constexpr int kBigBlock = 32 << 20;
+    // The heap is grown now by a block larger than all its free room together, which none of
+    // that room can serve.
+    const struct mallinfo2 heap = mallinfo2();
+    const std::size_t probeSize = heap.fordblks + (std::size_t{1} << 20);
+    char* const before = static_cast<char*>(sbrk(0));
+    if (probeSize >= static_cast<std::size_t>(kBigBlock) || before == reinterpret_cast<char*>(-1))
+        return false;
     // The heap grows by the reserve each time it grows, and keeps it when its top is freed:
     // shrinking would drop the mark along with the room.
     constexpr int kReserve = static_cast<int>(kLargePageHeapReserve);
@@ -47,20 +54,13 @@ bool MarkHeap() {
         mallopt(M_TRIM_THRESHOLD, 2 * kReserve) != 1)
         return false;
 
-    // Make the heap grow now, by the reserve: a block larger than all its free room together
-    // cannot be served from it.
-    const struct mallinfo2 heap = mallinfo2();
-    const std::size_t probeSize = heap.fordblks + (std::size_t{1} << 20);
-    if (probeSize >= static_cast<std::size_t>(kBigBlock))
-        return false;  // a mapping of its own would serve it
-    char* const before = static_cast<char*>(sbrk(0));
     void* volatile probe = std::malloc(probeSize);
     if (probe == nullptr)
         return false;
     static_cast<char*>(probe)[0] = 1;
     char* const after = static_cast<char*>(sbrk(0));
     std::free(probe);
-    if (before == reinterpret_cast<char*>(-1) || after <= before)
+    if (after <= before)
         return false;  // the heap is not grown by brk here
 
     const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

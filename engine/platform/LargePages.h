@@ -11,7 +11,8 @@
 // reuse rather than handed back to the system.
 //
 // Where this is not available (another system or allocator, a sanitizer build, large pages
-// switched off in the kernel) it changes nothing and says so by returning false.
+// switched off in the kernel) it changes nothing and says so by returning false. Should the
+// kernel refuse half-way, the allocator keeps the settings above, which cost nothing.
 #include <cstddef>
 
 namespace engine {
