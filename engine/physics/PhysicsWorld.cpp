@@ -63,13 +63,14 @@ bool QueryAccepts(const PhysicsBody& body, std::uint32_t layerMask, QueryTrigger
 struct PairFilter final : btOverlapFilterCallback {
     const LayerMasks* masks = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // The proxies carry each body's layer bit and the layers it may meet (see Rebuild), so
+        // layer refusals are decided here, before reaching the two bodies.
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
         PhysicsBody* a = BodyOf(p0);
         PhysicsBody* b = BodyOf(p1);
-        if (a == nullptr || b == nullptr) {
-            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
-                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
-        }
-        return Pairable(*a, *b, *masks);
+        return a != nullptr && b != nullptr && Pairable(*a, *b, *masks);
     }
 };
 
@@ -730,8 +731,11 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
     body.object->forceActivationState(body.dynamic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.swept = !body.dynamic && body.isTrigger && body.continuous &&
                  body.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    // What the pair filter refuses on the proxies alone: the layers this body may meet. Any
+    // change to those (layer matrix, layer, excluded layers) re-enters the body.
     const int group = static_cast<int>(1u << body.layer);
-    const int mask = -1;
+    const int mask =
+        static_cast<int>(m_layerMasks[static_cast<std::size_t>(body.layer)] & ~body.excludeLayers);
     if (body.dynamic) {
         ApplyBodySettings(body);
         m_impl->world.addRigidBody(body.rigid(), group, mask);

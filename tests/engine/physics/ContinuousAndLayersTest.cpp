@@ -111,6 +111,11 @@ TEST_F(PhysicsTest, IgnoredLayersStillSimulateApartFromEachOther) {
     EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.02f);
     world.IgnoreLayerCollision(9, 11, false);
     EXPECT_FALSE(world.GetIgnoreLayerCollision(11, 9));
+    // Meeting again from the next step on: the ghost dropped back above the floor now lands on it.
+    ghost->transform().SetPosition({0, 1.0f, 0});
+    ghost->GetComponent<engine::Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+    Steps(25);
+    EXPECT_NEAR(ghost->transform().position().y, 0.5f, 0.02f);
 }
 
 // A crowd member's contact volume excludes the crowd's layer: it still meets the soldier and a
