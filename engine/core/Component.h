@@ -30,6 +30,8 @@ enum ComponentCallbacks : std::uint16_t {
     kCallsCollisionEnter = 64,
     kCallsCollisionStay = 128,
     kCallsCollisionExit = 256,
+    kCallsAnyTrigger = kCallsTriggerEnter | kCallsTriggerStay | kCallsTriggerExit,
+    kCallsAnyCollision = kCallsCollisionEnter | kCallsCollisionStay | kCallsCollisionExit,
 };
 
 class Component : public Object {

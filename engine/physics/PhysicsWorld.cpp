@@ -220,10 +220,6 @@ constexpr std::uint16_t kTriggerCallbacks[] = {kCallsTriggerEnter, kCallsTrigger
 constexpr std::uint16_t kCollisionCallbacks[] = {kCallsCollisionEnter, kCallsCollisionStay,
                                                  kCallsCollisionExit};
 
-constexpr std::uint16_t kAnyTriggerCallback = kCallsTriggerEnter | kCallsTriggerStay | kCallsTriggerExit;
-constexpr std::uint16_t kAnyCollisionCallback =
-    kCallsCollisionEnter | kCallsCollisionStay | kCallsCollisionExit;
-
 bool Hears(const GameObject& object, int kind, bool trigger) {
     return object.Hears(trigger ? kTriggerCallbacks[kind] : kCollisionCallbacks[kind]);
 }
@@ -965,8 +961,7 @@ void PhysicsWorld::CollectPairs(FoundPairs& out) {
         // Most of a crowd's contacts have no listener on either side (body against body, body
         // against floor). They are counted, not followed: nothing would be told of their start,
         // stay or end. An object that starts listening meets such a pair as new at its next step.
-        const std::uint16_t any =
-            b0->isTrigger || b1->isTrigger ? kAnyTriggerCallback : kAnyCollisionCallback;
+        const std::uint16_t any = b0->isTrigger || b1->isTrigger ? kCallsAnyTrigger : kCallsAnyCollision;
         if (!b0->owner->Hears(any) && !b1->owner->Hears(any)) {
             ++out.unheard;
             continue;
