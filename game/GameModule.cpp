@@ -29,6 +29,7 @@
 #include "game/data/CurrencyManager.h"
 #include "game/data/MoneyUI.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/data/StoredPlayerStats.h"
 #include "game/data/Timer.h"
 #include "game/enemies/AIAccelerationZombie.h"
 #include "game/enemies/AIExplosionZombie.h"
@@ -46,6 +47,7 @@
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
 #include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/EquipmentGenerator.h"
 #include "game/equipment/ResourceEquipmentPopUp.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
@@ -99,6 +101,8 @@ void RegisterGameComponents() {
     registry.Register<EquipmentResourcePickUp>("EquipmentResourcePickUp");
     registry.Register<ResourceEquipmentPopUp>("ResourceEquipmentPopUp");
     registry.Register<EquipmentDataManager>("EquipmentDataManager");
+    registry.Register<EquipmentGenerator>("EquipmentGenerator");
+    registry.Register<StoredPlayerStats>("StoredPlayerStats");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");

@@ -104,7 +104,8 @@ public:
         std::shared_ptr<T> value;
         try {
             value = std::make_shared<T>(j.get<T>());
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const std::exception& e) {
+            // nlohmann's type errors and a reader's own checks alike.
             throw LoadError(relative, "", e.what());
         }
         m_data[relative] = value;

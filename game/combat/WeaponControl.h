@@ -38,8 +38,16 @@ public:
     virtual void Attack(engine::Transform* target) = 0;
     virtual void StopAttack() {}
 
+    // The wielder's attack, as the soldier hands it over when he becomes active, when a level
+    // starts and when his equipment changes: the next projectile already carries it, so gear put
+    // on in the lobby counts in the level that is loaded under it.
+    void SetOwnerDamage(float damage) {
+        ownerDamage = damage;
+        ComputeProjectileDamage();
+    }
+
 protected:
-    // ProjectileDamage is computed once, on the first start after the scene was loaded.
+    // Also computed on the gun's first start after the scene was loaded.
     void ComputeProjectileDamage() { m_projectileDamage = GetWeaponDamage() + ownerDamage; }
     // Takes a projectile from the pool, shows it and launches it; null when the pool has none.
     ProjectileBase* Launch(const engine::TemplateRef& prefab, const glm::vec3& position,

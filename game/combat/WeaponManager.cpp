@@ -10,7 +10,7 @@ void WeaponManager::Init(engine::GameObject* owner, float damage) {
         if (!weapon)
             continue;
         weapon->SetOwner(owner);
-        weapon->ownerDamage = damage;
+        weapon->SetOwnerDamage(damage);
     }
 }
 

@@ -58,6 +58,13 @@ std::string Helper::CurrentTimeText() {
     return text;
 }
 
+std::optional<engine::LocalDateTime> Helper::ParseTimeText(std::string_view text) {
+    engine::LocalDateTime local;
+    if (!ParseLocal(text, local))
+        return std::nullopt;
+    return local;
+}
+
 bool Helper::CheckNewDay(std::string_view stringTimeCheck) {
     if (stringTimeCheck.empty())
         return true;

@@ -1,7 +1,10 @@
 #pragma once
 // Time formatting, the new-day test of the daily timers and the random gold reward.
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Time.h"
 
 namespace game {
 
@@ -18,6 +21,10 @@ public:
 
     // The local time as stored by the daily timers: "YYYY-MM-DD HH:MM:SS".
     static std::string CurrentTimeText();
+
+    // A stored "YYYY-MM-DD HH:MM:SS" (or with a "T" between date and time) as a local date and
+    // time; nullopt when it is not one.
+    static std::optional<engine::LocalDateTime> ParseTimeText(std::string_view text);
 
     // True when a full day (24 hours) has passed since the midnight that began the stored time's
     // calendar day, that is from the next local midnight onwards. Empty or unreadable text also

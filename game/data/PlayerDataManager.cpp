@@ -2,6 +2,7 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
+#include "game/core/DataAssets.h"
 #include "game/data/LevelRecordJson.h"
 
 namespace game {
@@ -45,6 +46,7 @@ void Write(std::string_view key, int value) {
 }  // namespace
 
 void PlayerDataManager::Awake() {
+    m_statData = LoadDataAsset<PlayerStatData>(DataPlayerStat, "PlayerDataManager");
     if (DataLuckyWheel.empty())
         return;
     engine::AssetDatabase* assets = engine::AssetDatabase::Current();

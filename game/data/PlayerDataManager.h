@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "game/core/NimbraDataLevel.h"
+#include "game/data/PlayerStatData.h"
 #include "game/data/TypeEquipment.h"
 #include "game/data/TypeItem.h"
 
@@ -23,7 +24,10 @@ struct PlayerDataManagerConfig {
     // Path of the lucky-wheel data asset under assets/; its "NumberSpinDaily" is the default of
     // "NumberWatchDailyVideo". Empty: a default of 0.
     std::string DataLuckyWheel;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(PlayerDataManagerConfig, DataLuckyWheel)
+    // Path of the soldier's stat table under assets/ (levels, prices, defaults). Empty or unreadable:
+    // no table, and the soldier plays with his own configured defaults.
+    std::string DataPlayerStat;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(PlayerDataManagerConfig, DataLuckyWheel, DataPlayerStat)
 };
 
 class PlayerDataManager : public engine::Component, public PlayerDataManagerConfig {
@@ -40,6 +44,9 @@ public:
     std::shared_ptr<NimbraDataLevel> nimbraDataLevel;
 
     void Awake() override;
+    // The stat table (null when none is configured or it cannot be read).
+    const std::shared_ptr<const PlayerStatData>& StatData() const { return m_statData; }
+    void SetStatData(std::shared_ptr<const PlayerStatData> data) { m_statData = std::move(data); }
     void OnEnable() override;
     void OnDisable() override;
 
@@ -109,6 +116,7 @@ public:
 private:
     static inline engine::Ref<PlayerDataManager> s_instance;
     int m_numberSpinDaily = 0;
+    std::shared_ptr<const PlayerStatData> m_statData;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/data/CurrencyManager.h"
 #include "game/data/IPaidUpgrade.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/data/StoredPlayerStats.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ public:
 };
 
 TEST_F(PlayerStateMachineTest, AStatRecordAddedLaterIsReadAndItsRemovalBringsBackTheDefaults) {
+    // The shipped soldier carries the stored-stats reader; take it off to start from none.
+    engine::Destroy(soldier->gameObject().GetComponent<game::StoredPlayerStats>());
     Step(2);
     EXPECT_FLOAT_EQ(soldier->attack, soldier->defaultAttack);
     auto* record = soldier->gameObject().AddComponent<FixedStats>();
