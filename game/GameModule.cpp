@@ -18,6 +18,7 @@
 #include "game/combat/ProjectileFlame.h"
 #include "game/combat/ProjectileLaser.h"
 #include "game/combat/Projectiles.h"
+#include "game/combat/SkinChanger.h"
 #include "game/combat/WeaponManager.h"
 #include "game/combat/WorldspaceHealthBar.h"
 #include "game/core/GameManager.h"
@@ -142,6 +143,7 @@ void RegisterGameComponents() {
     registry.Register<DangerArea>("DangerArea");
     registry.Register<WorldspaceHealthBar>("WorldspaceHealthBar");
     registry.Register<PlayerStateMachine>("PlayerStateMachine");
+    registry.Register<PlayerSkinChanger>("PlayerSkinChanger");
     registry.Register<PlayerVisionCollideHandler>("PlayerVisionCollideHandler");
     registry.Register<PlayerBodyCollisionHandler>("PlayerBodyCollisionHandler");
     registry.Register<CameraEffect>("CameraEffect");

@@ -13,6 +13,7 @@
 #include "game/combat/PlayerBodyCollisionHandler.h"
 #include "game/combat/PlayerStates.h"
 #include "game/combat/PlayerVisionCollideHandler.h"
+#include "game/combat/SkinChanger.h"
 #include "game/combat/WeaponControl.h"
 #include "game/combat/WeaponManager.h"
 #include "game/combat/WorldspaceHealthBar.h"
@@ -84,10 +85,19 @@ void PlayerStateMachine::Awake() {
     s_instance = this;
     joystick = engine::Scenes().FindObjectOfType<engine::VirtualJoystick>(true);
     weaponManager = GetComponent<WeaponManager>();
+    m_PlayerEquipment = GetComponent<PlayerSkinChanger>();
     characterController = GetComponent<engine::CharacterController>();
     if (!m_CurrencyManager)
         m_CurrencyManager.Set(engine::Scenes().FindObjectOfType<CurrencyManager>(true));
     _states = std::make_unique<PlayerStateFactory>(*this);
+}
+
+void PlayerStateMachine::DressFromEquipment() {
+    // The look picks the gun of the equipped weapon; without one the configured gun stays.
+    if (m_PlayerEquipment)
+        m_PlayerEquipment->Init();
+    else if (weaponManager)
+        weaponManager->SetActiveWeapon(weaponManager->weaponActiveId);
 }
 
 void PlayerStateMachine::RefreshHealthFromStats() {
@@ -264,18 +274,16 @@ void PlayerStateMachine::OnInitLevel(InitLevelEvent& /*evt*/) {
 }
 
 void PlayerStateMachine::OnStartLevel(StartLevelEvent& /*evt*/) {
-    if (weaponManager) {
-        weaponManager->SetActiveWeapon(weaponManager->weaponActiveId);
+    DressFromEquipment();
+    if (weaponManager)
         weaponManager->Init(&gameObject(), Attack());
-    }
     SwitchSubState();
 }
 
 void PlayerStateMachine::OnChangeEquipment(PlayerChangeEquipmentEvent& /*evt*/) {
-    if (weaponManager) {
-        weaponManager->SetActiveWeapon(weaponManager->weaponActiveId);
+    DressFromEquipment();
+    if (weaponManager)
         weaponManager->Init(&gameObject(), Attack());
-    }
     RefreshHealthFromStats();
 }
 

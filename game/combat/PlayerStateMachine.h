@@ -32,6 +32,7 @@ namespace game {
 
 class WeaponControl;
 class IPlayerStats;
+class PlayerSkinChanger;
 
 struct PlayerStateMachineConfig {
     engine::SceneRef<CurrencyManager> m_CurrencyManager;  // found in the scene when empty
@@ -144,6 +145,7 @@ public:
 private:
     const IPlayerStats* Stats() const;
     void RefreshHealthFromStats();
+    void DressFromEquipment();
 
     static inline engine::Ref<PlayerStateMachine> s_instance;
     // The stat record on his object, searched again only when his list of components changes
@@ -152,6 +154,9 @@ private:
     mutable std::size_t m_statsSearchedComponents = 0;  // list length at the last search; 0 = never
     engine::Ref<engine::CharacterController> characterController;
     engine::Ref<WeaponManager> weaponManager;
+    // Dresses the soldier and picks his gun from the equipped items (on level start and on every
+    // equipment change).
+    engine::Ref<PlayerSkinChanger> m_PlayerEquipment;
     float m_inputX = 0;
     float m_inputZ = 0;
 };

@@ -1,8 +1,11 @@
 #include <fstream>
 
 #include "SoldierWorld.h"
+#include "game/combat/SkinChanger.h"
+#include "game/combat/WeaponManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/PlayerStatData.h"
+#include "game/equipment/EquipmentDataManager.h"
 
 namespace {
 
@@ -48,6 +51,39 @@ TEST_F(StoredStatsTest, ARaisedAttackTotalKillsInFewerShots) {
     game::PlayerStatData::SetTotalATK(60);
     const int strong = FramesToKill();
     EXPECT_LT(strong * 2, bare) << "bare " << bare << " frames, attack 60 " << strong << " frames";
+}
+
+TEST_F(StoredStatsTest, TheEquippedItemsDressTheSoldierAndTheWeaponIsTheGunHeFires) {
+    std::ifstream catalogue(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) /
+                            "data/equipment/item_templates.json");
+    auto* store = eng->scenes().CreateGameObject("EquipmentData")->AddComponent<game::EquipmentDataManager>();
+    store->SetData(std::make_shared<game::DataItemTemplate>(
+                       nlohmann::json::parse(catalogue).get<game::DataItemTemplate>()),
+                   nullptr);
+    auto uzi = store->CreateNewEquipment("UZI", 0, game::EquipmentType::Weapon, game::Rarity::RARE, false);
+    auto boot =
+        store->CreateNewEquipment("MAJOR BOOT", 0, game::EquipmentType::Boot, game::Rarity::COMMON, false);
+    ASSERT_TRUE(store->AttachTemplate(*uzi));
+    ASSERT_TRUE(store->AttachTemplate(*boot));
+    store->SetCurrentEquippedEquipment(game::EquipmentType::Weapon, uzi);
+    store->SetCurrentEquippedEquipment(game::EquipmentType::Boot, boot);
+    game::EventManager::Broadcast(game::Events::PlayerChangeEquipmentEvent);
+    auto* look = soldier->gameObject().GetComponent<game::PlayerSkinChanger>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->weaponActiveId, 1);
+    EXPECT_EQ(soldier->GetWeaponManager()->GetActiveWeapon(),
+              soldier->GetWeaponManager()->GetWeaponAtSlotIndex(1));
+    ASSERT_TRUE(look->weapon && look->shoe && look->hat);
+    EXPECT_EQ(look->weapon->Name(), "GunUzi");
+    EXPECT_EQ(look->shoe->Name(), "ShoeMajor");
+    EXPECT_EQ(look->hat->Name(), "HatBare") << "no helmet: the bare head";
+    EXPECT_TRUE(look->weapon->activeSelf());
+    // Taking the weapon off goes back to the first gun, and the old model is hidden.
+    engine::GameObject* uziModel = look->weapon.Get();
+    store->SetCurrentEquippedEquipment(game::EquipmentType::Weapon, nullptr);
+    game::EventManager::Broadcast(game::Events::PlayerChangeEquipmentEvent);
+    EXPECT_EQ(soldier->GetWeaponManager()->weaponActiveId, 0);
+    EXPECT_FALSE(uziModel->activeSelf());
 }
 
 }  // namespace
