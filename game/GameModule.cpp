@@ -19,6 +19,7 @@
 #include "game/combat/ProjectileLaser.h"
 #include "game/combat/Projectiles.h"
 #include "game/combat/SkinChanger.h"
+#include "game/combat/UpgradePlayerStatsController.h"
 #include "game/combat/WeaponManager.h"
 #include "game/combat/WorldspaceHealthBar.h"
 #include "game/core/GameManager.h"
@@ -47,9 +48,18 @@
 #include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
+#include "game/equipment/EquipSlotManager.h"
+#include "game/equipment/EquipmentChangerPreviewCharacter.h"
 #include "game/equipment/EquipmentDataManager.h"
 #include "game/equipment/EquipmentGenerator.h"
+#include "game/equipment/InventoryManager.h"
+#include "game/equipment/ItemEquipment.h"
+#include "game/equipment/ItemEquippedSlot.h"
+#include "game/equipment/ItemSkillDisplay.h"
 #include "game/equipment/ResourceEquipmentPopUp.h"
+#include "game/equipment/UiEquipmentSystem.h"
+#include "game/equipment/UiEquipmentSystemBrain.h"
+#include "game/equipment/UiPopupEquipment.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/ui/BlackBorderBanner.h"
@@ -103,6 +113,15 @@ void RegisterGameComponents() {
     registry.Register<ResourceEquipmentPopUp>("ResourceEquipmentPopUp");
     registry.Register<EquipmentDataManager>("EquipmentDataManager");
     registry.Register<EquipmentGenerator>("EquipmentGenerator");
+    registry.Register<UiEquipmentSystemBrain>("UiEquipmentSystemBrain");
+    registry.Register<UiEquipmentSystem>("UiEquipmentSystem");
+    registry.Register<InventoryManager>("InventoryManager");
+    registry.Register<ItemEquipment>("ItemEquipment");
+    registry.Register<EquipSlotManager>("EquipSlotManager");
+    registry.Register<ItemEquippedSlot>("ItemEquippedSlot");
+    registry.Register<UiPopupEquipment>("UiPopupEquipment");
+    registry.Register<ItemSkillDisplay>("ItemSkillDisplay");
+    registry.Register<EquipmentChangerPreviewCharacter>("EquipmentChangerPreviewCharacter");
     registry.Register<StoredPlayerStats>("StoredPlayerStats");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
@@ -144,6 +163,7 @@ void RegisterGameComponents() {
     registry.Register<WorldspaceHealthBar>("WorldspaceHealthBar");
     registry.Register<PlayerStateMachine>("PlayerStateMachine");
     registry.Register<PlayerSkinChanger>("PlayerSkinChanger");
+    registry.Register<UpgradePlayerStatsController>("UpgradePlayerStatsController");
     registry.Register<PlayerVisionCollideHandler>("PlayerVisionCollideHandler");
     registry.Register<PlayerBodyCollisionHandler>("PlayerBodyCollisionHandler");
     registry.Register<CameraEffect>("CameraEffect");

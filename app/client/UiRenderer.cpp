@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/client/WorldRenderer.h"
@@ -15,6 +16,26 @@
 namespace client {
 
 namespace {
+
+// Interface texts may carry rich-text colour tags ("<color=#FFD200>5%</color>"); the tags are
+// markup, not letters, so they are left out of what is drawn.
+std::string WithoutColourTags(const std::string& text) {
+    if (text.find('<') == std::string::npos)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 7, "<color=") == 0 || text.compare(i, 8, "</color>") == 0) {
+            const std::size_t close = text.find('>', i);
+            if (close == std::string::npos)
+                break;
+            i = close + 1;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
 SDL_Color ToColor(const glm::vec4& c, float alpha) {
     auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
     return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(alpha)};
@@ -103,8 +124,9 @@ SDL_Texture* UiRenderer::TextTexture(SDL_Renderer* renderer, const std::string& 
     return it->second.texture;
 }
 
-void UiRenderer::DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
+void UiRenderer::DrawText(SDL_Renderer* renderer, const std::string& rawText, int pixels, SDL_Color color,
                           const SDL_FRect& rect, float alignX) {
+    const std::string text = WithoutColourTags(rawText);
     if (!m_open || text.empty())
         return;
     int w = 0, h = 0;
@@ -232,7 +254,7 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
             const int pixels = std::max(6, static_cast<int>(std::lround(text->fontSize * scale)));
             int w = 0, h = 0;
             SDL_Texture* tex =
-                TextTexture(renderer, text->text, pixels, ToColor(text->color, item.alpha), w, h);
+                TextTexture(renderer, WithoutColourTags(text->text), pixels, ToColor(text->color, item.alpha), w, h);
             if (!tex)
                 continue;
             const glm::vec2 align = engine::AlignmentFactors(text->alignment);
