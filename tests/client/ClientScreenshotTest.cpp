@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/EngineSetup.h"
+#include "engine/storage/PreferenceStore.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -100,6 +102,33 @@ TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
     EXPECT_TRUE(Greenish(PixelAt(lobby, 270, 700)));
     EXPECT_FALSE(Greenish(PixelAt(playing, 270, 700))) << "the lobby gave way to the level's interface";
     EXPECT_GT(DistinctColours(playing), 10u);
+}
+
+TEST_F(ClientScreenshotTest, TheEquipmentScreenShowsTheEquippedWeaponAndTheInventory) {
+    {
+        engine::PreferenceStore store(data.path() / engine::kStoreFileName);
+        store.SetString(
+            "Pellam List All Equipments",
+            R"({"listEquipmentData":[{"Id":"LAZER GUN","IsEquip":false,"CurrentLevel":9,)"
+            R"("EquipmentType":0,"Rarity":4},{"Id":"PRIVATE HELMET","IsEquip":false,"CurrentLevel":1,)"
+            R"("EquipmentType":2,"Rarity":0}]})");
+        store.SetString("Current Equipped Weapon",
+                        R"({"Id":"SHOTGUN","IsEquip":true,"CurrentLevel":4,"EquipmentType":0,"Rarity":2})");
+    }
+    // The lobby's equipment button, in canvas units counted from the bottom.
+    const auto script = data.path() / "equipment.json";
+    std::ofstream(script) << R"([{"frame": 400, "click": [840, 260]}])";
+    const std::string png = (data.path() / "equipment.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 440 --script '" + script.string() + "'")), 0);
+    EXPECT_GT(DistinctColours(png), 20u);
+    auto near = [](Uint32 argb, int r, int g, int b) {
+        return std::abs(static_cast<int>((argb >> 16) & 0xff) - r) < 40 &&
+               std::abs(static_cast<int>((argb >> 8) & 0xff) - g) < 40 &&
+               std::abs(static_cast<int>(argb & 0xff) - b) < 40;
+    };
+    // The epic shotgun's slot frame is purple; the legendary lazer gun's cell, first in the grid, gold.
+    EXPECT_TRUE(near(PixelAt(png, 400, 187), 168, 82, 235)) << std::hex << PixelAt(png, 400, 187);
+    EXPECT_TRUE(near(PixelAt(png, 21, 712), 255, 209, 26)) << std::hex << PixelAt(png, 21, 712);
 }
 
 TEST_F(ClientScreenshotTest, TheBotWinsLevelOneInTheWindowAndTheWinScreenIsDrawn) {
