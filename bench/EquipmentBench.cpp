@@ -13,8 +13,10 @@
 #include "engine/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "game/GameModule.h"
+#include "game/core/GameManager.h"
 #include "game/equipment/EquipmentDataManager.h"
 #include "game/equipment/EquipmentGenerator.h"
+#include "game/equipment/UiEquipmentSystemBrain.h"
 
 namespace {
 
@@ -83,5 +85,50 @@ void BM_InventorySave500(benchmark::State& state) {
         inventory.store->SaveAllEquipments();
 }
 BENCHMARK(BM_InventorySave500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+bool InLobby() {
+    auto* gm = game::GameManager::Instance();
+    return gm && !gm->IsLevelLoading && gm->GetLevelManager() &&
+           gm->GameStateController()->CurrentGameState == game::GameState::LOBBY;
+}
+
+// Opening the equipment screen of the shipped game with 500 owned items: load the list, sort,
+// bind the cells, draw the slots and totals. After the first opening the cells come from the pool.
+void BM_OpenEquipmentScreen500(benchmark::State& state) {
+    game::RegisterGameComponents();
+    engine::EngineOptions options;
+    options.assetsDir = ZD_SOURCE_ASSETS_DIR;
+    auto eng = engine::CreateEngine(options);
+    eng->scenes().LoadSceneAsync(0);
+    for (int i = 0; i < 600 && !InLobby(); ++i)
+        eng->Frame(1.0 / 60.0);
+    game::EquipmentDataManager* store = game::EquipmentDataManager::Instance();
+    game::EquipmentGenerator* generator = game::EquipmentGenerator::Instance();
+    game::UiEquipmentSystemBrain* brain = game::UiEquipmentSystemBrain::Instance();
+    if (!InLobby() || store == nullptr || generator == nullptr || brain == nullptr ||
+        !brain->UiEquipmentSystem_) {
+        state.SkipWithError("the lobby did not come up");
+        return;
+    }
+    for (int i = 0; i < 500; ++i)
+        store->AddEquipment(store->CreateNewEquipment("", i % 9, generator->GenerateEquipmentType(),
+                                                      generator->GetRarity(game::CrateType::SUPER), false));
+    for (auto& item : store->ListAllEquipments) {
+        item->Id = store->Catalogue()->Templates(item->EquipmentType).front().Id;
+        store->AttachTemplate(*item);
+    }
+    store->SaveAllEquipments();
+    for (auto _ : state) {
+        brain->ShowUiEquipmentSystem(true);
+        state.PauseTiming();
+        brain->ShowUiEquipmentSystem(false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenEquipmentScreen500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
