@@ -60,6 +60,8 @@
 #include "game/equipment/UiEquipmentSystem.h"
 #include "game/equipment/UiEquipmentSystemBrain.h"
 #include "game/equipment/UiPopupEquipment.h"
+#include "game/equipment/UiPopupRefund.h"
+#include "game/equipment/UiPopupResources.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/ui/BlackBorderBanner.h"
@@ -121,6 +123,10 @@ void RegisterGameComponents() {
     registry.Register<ItemEquippedSlot>("ItemEquippedSlot");
     registry.Register<UiPopupEquipment>("UiPopupEquipment");
     registry.Register<ItemSkillDisplay>("ItemSkillDisplay");
+    registry.Register<UiPopupRefund>("UiPopupRefund");
+    registry.Register<UiPopupResources>("UiPopupResources");
+    registry.Register<ItemResource>("ItemResource");
+    registry.Register<UiMiscellanies>("UiMiscellanies");
     registry.Register<EquipmentChangerPreviewCharacter>("EquipmentChangerPreviewCharacter");
     registry.Register<StoredPlayerStats>("StoredPlayerStats");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");

@@ -16,6 +16,8 @@
 #include "game/data/PlayerStatData.h"
 #include "game/equipment/EquipmentDataManager.h"
 #include "game/equipment/UiEquipmentSystemBrain.h"
+#include "game/equipment/UiPopupRefund.h"
+#include "game/equipment/UiPopupResources.h"
 #include "game/services/RewardedVideoGate.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
@@ -243,6 +245,52 @@ TEST_F(EquipmentScreenTest, AWeaponEquippedInTheLobbyIsTheGunTheSoldierFiresInTh
     const float expected =
         10 + store->Stats()->GetStatAmount(EquipmentType::Weapon, StatsType::ATTACK, Rarity::RARE, 0);
     EXPECT_FLOAT_EQ(guns->GetActiveWeapon()->ownerDamage, expected);
+}
+
+TEST_F(EquipmentScreenTest, ARefundGivesBackWhatTheLevelsCostAndAnEquippedItemStaysEquipped) {
+    const EquipmentPtr helmet = Own("MAJOR HELMET", EquipmentType::Helmet, Rarity::RARE, 4);
+    OpenFromLobby();
+    PlayerDataManager::SetGold(10);
+    TapCellOf("MAJOR HELMET");
+    ASSERT_TRUE(Popup()->btnUn_Equip->Click());
+    const float healthBefore = engine::Prefs().GetFloat("PlayerTotalHealth");
+    ASSERT_TRUE(Slots()->arrItemEquippedSlots[2]->btnClick->Click());
+    ASSERT_TRUE(Popup()->btnRefund->gameObject().activeSelf());
+    ASSERT_TRUE(Popup()->btnRefund->Click());
+    auto* refund = dynamic_cast<UiPopupRefund*>(brain->UiPopupRefund_.Get());
+    ASSERT_NE(refund, nullptr);
+    ASSERT_TRUE(refund->IsShow());
+    EXPECT_EQ(refund->txtGoldRefund->text, "x1K");
+    EXPECT_EQ(refund->txtResourceRefund->text, "x4");
+    EXPECT_EQ(refund->txtCurrentLevel->text, "Lv.5");
+    ASSERT_TRUE(refund->btnLevelDown->Click());
+    EXPECT_FALSE(Popup()->IsShow()) << "the stale item pop-up closes with it";
+    EXPECT_EQ(PlayerDataManager::GetGold(), 10 + 100 + 200 + 300 + 400);
+    EXPECT_EQ(store->GetResource(ResourceType::Blueprint_Helmet).quantity, 4);
+    const EquipmentPtr equipped = store->GetCurrentEquippedEquipment(EquipmentType::Helmet);
+    ASSERT_NE(equipped, nullptr) << "still equipped";
+    EXPECT_EQ(equipped->CurrentLevel, 0);
+    EXPECT_LT(engine::Prefs().GetFloat("PlayerTotalHealth"), healthBefore) << "the totals follow the refresh";
+}
+
+TEST_F(EquipmentScreenTest, TheBlueprintPopUpListsEveryKindInOrder) {
+    store->AddResource(ResourceType::Blueprint_Armor, 7);
+    OpenFromLobby();
+    auto* popup = dynamic_cast<UiPopupResources*>(brain->UiPopupResources_.Get());
+    ASSERT_NE(popup, nullptr);
+    auto* misc = engine::Scenes().FindObjectOfType<UiMiscellanies>();
+    ASSERT_NE(misc, nullptr);
+    ASSERT_TRUE(misc->btnResources->Click());
+    ASSERT_TRUE(popup->IsShow());
+    ASSERT_EQ(popup->listItemResources.size(), 5u);
+    std::vector<std::string> counts;
+    for (auto& row : popup->listItemResources)
+        counts.push_back(row->txtQuantity->text);
+    EXPECT_EQ(counts, (std::vector<std::string>{"x0", "x0", "x0", "x7", "x0"}));
+    ASSERT_TRUE(popup->btnClose->Click());
+    EXPECT_FALSE(popup->IsShow());
+    ASSERT_TRUE(misc->btnResources->Click());
+    EXPECT_EQ(popup->listItemResources.size(), 5u) << "rows are reused";
 }
 
 }  // namespace
