@@ -328,7 +328,11 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenReadOnlyCopy(std::string& reas
     }
     auto fail = [&](const std::string& what, int failedCode) {
         reason = "read-only; " + what + ": " + Describe(source, failedCode);
-        const bool fileFault = IsFileFault(failedCode, m_path);
+        // Only the bytes condemn a file here: a read-only place that cannot be opened right now
+        // (a log that needs shared memory in an unwritable folder) keeps it where it is.
+        const int faultCode = failedCode & 0xff;
+        const bool fileFault =
+            faultCode == SQLITE_NOTADB || faultCode == SQLITE_CORRUPT || faultCode == SQLITE_FORMAT;
         closeSource();
         return fileFault ? OpenOutcome::FileUnusable : OpenOutcome::Unavailable;
     };

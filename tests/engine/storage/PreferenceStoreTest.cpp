@@ -657,6 +657,37 @@ TEST_F(PreferenceStoreTest, SoundStoreThatCannotBeWrittenIsReadAndPlayedInMemory
     }
 }
 
+TEST_F(PreferenceStoreTest, WriteProtectedStoreThatCannotBeReadHereIsLeftWhereItIs) {
+    // A log beside the file in a folder nobody may write: SQLite cannot read it without shared
+    // memory, and the file alone would be out of date. The player's file must survive that.
+    const fs::path folder = m_dir / "data";
+    fs::create_directories(folder);
+    const fs::path file = folder / "prefs.db";
+    WritePlayerStoreWithLog(file);
+    fs::remove_all(folder / "source");
+    const std::string original = ReadBytes(file);
+    fs::permissions(m_dir, fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const std::string problems = testing_support::RunWherePermissionsHold([&]() -> std::string {
+        PreferenceStore store(file);
+        std::string found;
+        if (store.IsPersistent() || store.NotSavingReason().empty())
+            found += "claims to save; ";
+        if (!store.SetInt("GOLD", 3) || store.GetInt("GOLD") != 3)
+            found += "no memory store to play on; ";
+        return found;
+    });
+    EXPECT_EQ(problems, "");
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_TRUE(ReadBytes(file) == original);
+    EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
 TEST_F(PreferenceStoreTest, WriteProtectedFileThatIsNotADatabaseIsStillMovedAside) {
     FillWithGarbage(StorePath());
     fs::remove(StorePath().string() + "-wal");
