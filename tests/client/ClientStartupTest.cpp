@@ -1,10 +1,13 @@
 // The program's start as a player meets it: a wrong command line, broken content in the window,
 // a missing font, a second copy on the same data folder.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -13,6 +16,24 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Distinct colours of a PNG (0 when it cannot be read).
+std::size_t DistinctColours(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded)
+        SDL_FreeSurface(loaded);
+    if (!argb)
+        return 0;
+    std::set<Uint32> colours;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        colours.insert(row, row + argb->w);
+    }
+    SDL_FreeSurface(argb);
+    return colours.size();
+}
 
 struct Outcome {
     int exitCode = -1;
@@ -68,9 +89,8 @@ TEST_F(ClientStartupTest, BrokenContentInTheWindowShowsTheMessageAndExitsTwo) {
         Run(kXvfb, "--assets '" + assets.path().string() + "' --screenshot '" + png.string() + "'");
     EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
     EXPECT_NE(outcome.err.find("scenes/main.json: malformed JSON"), std::string::npos) << outcome.err;
-    // The picture holds the message, not a blank window: the text makes more than two colours.
-    ASSERT_TRUE(fs::exists(png));
-    EXPECT_GT(fs::file_size(png), 4000u);
+    // The picture holds the message, not a blank window: anti-aliased text gives many colours.
+    EXPECT_GT(DistinctColours(png.string()), 10u);
 }
 
 TEST_F(ClientStartupTest, AMissingFontFallsBackToOneFontconfigFindsWithAWarning) {
