@@ -14,7 +14,8 @@ inline constexpr int kExitUntilNotShown = 3;
 inline constexpr int kExitUsage = 4;
 // Another process is using the data folder.
 inline constexpr int kExitDataFolderInUse = 5;
-// A headless run whose saves did not all reach the disk (full disk, failing device).
+// A headless run whose saves did not all reach the disk (full disk, failing device, no store
+// could be opened). A write-protected store is announced, not a failure.
 inline constexpr int kExitSavesFailed = 6;
 
 }  // namespace sim

@@ -211,10 +211,15 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             return result;
         }
     }
-    if (report.failedWrites > 0) {
+    // A write-protected store is the player's choice and was announced; a store lost to an error
+    // (no place to create it, a full disk) means this run's progress is gone.
+    const bool storeLost = !store.IsReadOnly() && !store.NotSavingReason().empty();
+    if (report.failedWrites > 0 || storeLost) {
         result.exitCode = kExitSavesFailed;
-        result.error = std::to_string(report.failedWrites) + " writes to the save file '" +
-                       store.Path().string() + "' failed (see the log); progress is not all saved";
+        result.error = storeLost
+                           ? "progress was not saved: " + store.NotSavingReason() + " (see the log)"
+                           : std::to_string(report.failedWrites) + " writes to the save file '" +
+                                 store.Path().string() + "' failed (see the log); progress is not all saved";
         return result;
     }
     if (options.levels > 0 && result.levelsWon < options.levels) {

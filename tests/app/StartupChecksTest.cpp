@@ -198,4 +198,16 @@ TEST(DataFolderTest, SavesThatFailDuringTheRunEndItWithItsOwnExitCodeAndALine) {
     EXPECT_GT(report["saves"]["failedWrites"].get<int>(), 0) << report.dump();
 }
 
+TEST(DataFolderTest, AStoreThatCannotBeCreatedEndsTheRunWithTheSavesFailedCode) {
+    testing_support::TempDir temp;
+    const fs::path blocker = temp.path() / "blocker";
+    std::ofstream(blocker) << "a file where the data folder should be";
+    std::ostringstream out;
+    const sim::RunResult result = sim::RunHeadless(Options(ZD_SOURCE_ASSETS_DIR, blocker / "data"), out);
+    EXPECT_EQ(result.exitCode, sim::kExitSavesFailed);
+    EXPECT_EQ(result.framesRun, 30) << "the game still plays";
+    EXPECT_NE(result.error.find("progress was not saved"), std::string::npos) << result.error;
+    EXPECT_NE(out.str().find("saves: progress will not be saved"), std::string::npos) << out.str();
+}
+
 }  // namespace
