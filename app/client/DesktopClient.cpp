@@ -4,9 +4,12 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/client/DesktopHost.h"
 #include "app/client/InputScript.h"
@@ -14,12 +17,15 @@
 #include "app/client/WorldRenderer.h"
 #include "app/client/audio/SdlMixerBackend.h"
 #include "app/sim/AutoplayBot.h"
+#include "app/sim/ContentCheck.h"
+#include "app/sim/ExitCodes.h"
 #include "engine/EngineSetup.h"
 #include "engine/anim/Camera.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/platform/Platform.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameModule.h"
 #include "game/core/CommonConst.h"
@@ -35,6 +41,53 @@ namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr double kStep = 1.0 / 60.0;
+// Seconds a warning banner stays over the game.
+constexpr double kBannerSeconds = 6.0;
+
+// The font file fontconfig picks for `pattern` ("" when it finds none or is not installed).
+std::string FontconfigFont(const char* pattern) {
+    const std::string command = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return "";
+    std::string path;
+    std::array<char, 512> chunk{};
+    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr)
+        path += chunk.data();
+    ::pclose(pipe);
+    return path;
+}
+
+// The CJK font the screens are made for; when it is missing, any font fontconfig finds (texts
+// with Chinese glyphs may then show boxes, which beats no text at all), with a warning.
+// ZOMBIE_DEFENSE_FONT names another first choice.
+void OpenFont(UiRenderer& ui) {
+    const char* asked = std::getenv("ZOMBIE_DEFENSE_FONT");
+    const std::string first = asked != nullptr && *asked != '\0' ? asked : kFontPath;
+    std::string error;
+    if (ui.Open(first, error))
+        return;
+    for (const char* pattern : {"sans-serif:lang=zh-cn", "sans-serif"}) {
+        const std::string fallback = FontconfigFont(pattern);
+        std::string fallbackError;
+        if (!fallback.empty() && fallback != first && ui.Open(fallback, fallbackError)) {
+            std::cerr << "zombie-defense: warning: " << error << "; drawing texts with " << fallback
+                      << " (from fontconfig) instead\n";
+            return;
+        }
+    }
+    std::cerr << "zombie-defense: texts are not drawn (" << error << "; fontconfig offers no usable font)\n";
+}
+
+// A message over a dark band across the top of the window.
+void DrawBanner(SDL_Renderer* renderer, UiRenderer& ui, const std::string& text, int w, int h) {
+    const float bandHeight = std::max(40.0f, static_cast<float>(h) * 0.05f);
+    const SDL_FRect band{0.0f, 0.0f, static_cast<float>(w), bandHeight};
+    SDL_SetRenderDrawColor(renderer, 120, 30, 30, 230);
+    SDL_RenderFillRectF(renderer, &band);
+    ui.DrawText(renderer, text, static_cast<int>(bandHeight * 0.45f), SDL_Color{255, 255, 255, 255},
+                SDL_FRect{10.0f, 0.0f, static_cast<float>(w) - 20.0f, bandHeight}, 0.5f);
+}
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -196,9 +249,74 @@ bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& file, std:
     return ok;
 }
 
+// Content that cannot be used: the message in the window instead of a blank screen, until the
+// player closes it (a screenshot run saves the picture and ends at once). Always exit code 2.
+int ShowContentFault(SDL_Renderer* renderer, UiRenderer& ui, const std::string& fault,
+                     const std::string& screenshot) {
+    std::cerr << "zombie-defense: " << fault << "\n";
+    // Long messages are cut into lines of whole words.
+    std::vector<std::string> lines;
+    std::string line;
+    constexpr std::size_t kLineChars = 48;
+    std::size_t start = 0;
+    while (start < fault.size()) {
+        std::size_t end = fault.find(' ', start);
+        if (end == std::string::npos)
+            end = fault.size();
+        const std::string word = fault.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > kLineChars) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    bool open = true;
+    while (open) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_SetRenderDrawColor(renderer, 24, 28, 34, 255);
+        SDL_RenderClear(renderer);
+        const float lineHeight = static_cast<float>(h) * 0.035f;
+        float y = static_cast<float>(h) * 0.3f;
+        ui.DrawText(renderer, "The game content cannot be used", static_cast<int>(lineHeight * 0.8f),
+                    SDL_Color{255, 120, 100, 255},
+                    SDL_FRect{20.0f, y, static_cast<float>(w) - 40.0f, lineHeight}, 0.5f);
+        for (const std::string& text : lines) {
+            y += lineHeight;
+            ui.DrawText(renderer, text, static_cast<int>(lineHeight * 0.6f), SDL_Color{230, 230, 230, 255},
+                        SDL_FRect{20.0f, y, static_cast<float>(w) - 40.0f, lineHeight}, 0.5f);
+        }
+        if (!screenshot.empty()) {
+            std::string error;
+            if (!SavePng(renderer, w, h, screenshot, error))
+                std::cerr << "zombie-defense: cannot save " << screenshot << " (" << error << ")\n";
+            return sim::kExitContent;
+        }
+        SDL_RenderPresent(renderer);
+        SDL_Event ev;
+        while (SDL_WaitEventTimeout(&ev, 100)) {
+            if (ev.type == SDL_QUIT || (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE))
+                open = false;
+        }
+    }
+    return sim::kExitContent;
+}
+
 }  // namespace
 
 int RunDesktopClient(const ClientOptions& options) {
+    // Held while the window is open: a second copy on the same folder would overwrite its saves.
+    engine::DataFolderLock folderLock(options.run.dataDir);
+    if (folderLock.state() == engine::DataFolderLock::State::Busy) {
+        std::cerr << "zombie-defense: " << folderLock.message() << "\n";
+        return sim::kExitDataFolderInUse;
+    }
+    if (folderLock.state() == engine::DataFolderLock::State::Failed)
+        std::cerr << "zombie-defense: warning: playing without the data folder lock (" << folderLock.message()
+                  << ")\n";
     // SDL would quietly fall back to a console or dummy video driver; with no display (and no
     // driver asked for by name, e.g. SDL_VIDEODRIVER=offscreen) there is nothing to show.
     const bool displayKnown =
@@ -249,10 +367,19 @@ int RunDesktopClient(const ClientOptions& options) {
     }
 
     UiRenderer ui;
-    std::string fontError;
-    if (!ui.Open(kFontPath, fontError))
-        std::cerr << "zombie-defense: texts are not drawn (" << fontError << ")\n";
+    OpenFont(ui);
+    if (std::string fault = sim::CheckContent(*eng->GetSubsystem<engine::AssetDatabase>()); !fault.empty())
+        return ShowContentFault(sdl.renderer, ui, fault, options.screenshot);
     WorldRenderer world;
+    // Saves that do not reach the disk are told once, over the game, and on stderr.
+    const engine::PreferenceStore& store = eng->GetSubsystem<engine::StoreSubsystem>()->store;
+    std::string banner;
+    double bannerUntil = 0;
+    bool failedWritesTold = false;
+    if (!store.NotSavingReason().empty()) {
+        banner = "Progress will not be saved: " + store.NotSavingReason();
+        std::cerr << "zombie-defense: warning: " << banner << "\n";
+    }
 
     std::vector<ScriptStep> script;
     if (!options.script.empty()) {
@@ -412,6 +539,21 @@ int RunDesktopClient(const ClientOptions& options) {
         ui.DrawOffScreenMarkers(sdl.renderer, eng->scenes(), world.camera());
         ui.Draw(sdl.renderer, eng->scenes(), w, h);
         host->Draw(sdl.renderer, ui, w, h, realNow());
+        if (!failedWritesTold && store.FailedWrites() > 0) {
+            failedWritesTold = true;
+            banner = "Saving failed (is the disk full?): progress may be lost";
+            bannerUntil = 0;
+            std::cerr << "zombie-defense: warning: " << store.FailedWrites() << " writes to '"
+                      << store.Path().string() << "' failed; progress may be lost\n";
+        }
+        if (!banner.empty()) {
+            if (bannerUntil == 0)
+                bannerUntil = realNow() + kBannerSeconds;
+            if (realNow() < bannerUntil || screenshot)
+                DrawBanner(sdl.renderer, ui, banner, w, h);
+            else
+                banner.clear();
+        }
 
         if (capture) {
             std::string error;

@@ -8,12 +8,15 @@
 #include <ostream>
 
 #include "app/sim/AutoplayBot.h"
+#include "app/sim/ContentCheck.h"
+#include "app/sim/ExitCodes.h"
 #include "app/sim/PlayLog.h"
 #include "app/sim/ProgressLine.h"
 #include "app/sim/RunReport.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/storage/DataFolderLock.h"
 #include "game/GameModule.h"
 #include "game/core/CommonConst.h"
 #include "game/core/Events.h"
@@ -78,6 +81,18 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         result.exitCode = 1;
         return result;
     }
+    // Held until the run ends: a second copy on the same folder would overwrite this one's saves.
+    std::optional<engine::DataFolderLock> folderLock;
+    if (!options.dataDir.empty()) {
+        folderLock.emplace(options.dataDir);
+        if (folderLock->state() == engine::DataFolderLock::State::Busy) {
+            result.exitCode = kExitDataFolderInUse;
+            result.error = folderLock->message();
+            return result;
+        }
+        if (folderLock->state() == engine::DataFolderLock::State::Failed)
+            engine::log::Warning("Playing without the data folder lock: {}", folderLock->message());
+    }
     engine::EngineOptions engineOptions;
     engineOptions.assetsDir = options.assetsDir;
     engineOptions.dataDir = options.dataDir;
@@ -92,6 +107,14 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         result.error = e.what();
         return result;
     }
+    if (std::string fault = CheckContent(*eng->GetSubsystem<engine::AssetDatabase>()); !fault.empty()) {
+        result.exitCode = kExitContent;
+        result.error = fault;
+        return result;
+    }
+    const engine::PreferenceStore& store = eng->GetSubsystem<engine::StoreSubsystem>()->store;
+    if (!store.NotSavingReason().empty())
+        out << "saves: progress will not be saved (" << store.NotSavingReason() << ")\n";
     engine::Engine* running = eng.get();
     auto ownedHost = std::make_unique<HeadlessHost>(options.adPolicy,
                                                     [running] { return running->time().unscaledTime(); });
@@ -147,6 +170,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         report.currentLevel = gm->CurrentLevel();
         report.displayLevel = gm->DataLevel()->DisplayLevel();
     }
+    report.failedWrites = store.FailedWrites();
+    report.savesProblem = store.NotSavingReason();
+    report.saved = report.failedWrites == 0 && report.savesProblem.empty();
     report.wallMilliseconds = static_cast<std::int64_t>(wallSeconds() * 1000.0);
     report.peakMemoryMB = PeakMemoryMB();
 
@@ -169,6 +195,10 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         out << "autoplay: " << bot.stats().levelsStarted << " levels started, " << bot.stats().wins
             << " won, " << bot.stats().losses << " lost\n";
     }
+    if (report.failedWrites > 0) {
+        out << "saves: " << report.failedWrites << " writes to '" << store.Path().string()
+            << "' failed; the progress of this run is not all saved\n";
+    }
     char memory[32];
     std::snprintf(memory, sizeof memory, "%.1f", report.peakMemoryMB);
     out << "wall: " << report.wallMilliseconds << " ms, peak memory " << memory << " MB\n";
@@ -180,6 +210,17 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             result.error = error;
             return result;
         }
+    }
+    // A write-protected store is the player's choice and was announced; a store lost to an error
+    // (no place to create it, a full disk) means this run's progress is gone.
+    const bool storeLost = !store.IsReadOnly() && !store.NotSavingReason().empty();
+    if (report.failedWrites > 0 || storeLost) {
+        result.exitCode = kExitSavesFailed;
+        result.error = storeLost
+                           ? "progress was not saved: " + store.NotSavingReason() + " (see the log)"
+                           : std::to_string(report.failedWrites) + " writes to the save file '" +
+                                 store.Path().string() + "' failed (see the log); progress is not all saved";
+        return result;
     }
     if (options.levels > 0 && result.levelsWon < options.levels) {
         result.exitCode = 1;

@@ -38,8 +38,9 @@ struct RunOptions {
 };
 
 struct RunResult {
-    // 0: done; 1: the level goal was not reached within the frames, or the report could not be
-    // written; 2: the content cannot be used.
+    // One of ExitCodes.h: 0 done; 1 the level goal was not reached within the frames, or the
+    // report could not be written; 2 the content cannot be used (checked before the first frame);
+    // 5 another process holds the data folder; 6 saves failed during the run.
     int exitCode = 0;
     int framesRun = 0;
     int levelsWon = 0;

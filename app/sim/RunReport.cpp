@@ -45,6 +45,10 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
                       {"zombiesKilled", killed},
                       {"gameSeconds", Milli(seconds)}};
     json["levelRecord"] = {{"currentLevel", report.currentLevel}, {"displayLevel", report.displayLevel}};
+    nlohmann::ordered_json saves = {{"saved", report.saved}, {"failedWrites", report.failedWrites}};
+    if (!report.savesProblem.empty())
+        saves["problem"] = report.savesProblem;
+    json["saves"] = std::move(saves);
     json["frames"] = report.frames;
     json["wallMilliseconds"] = report.wallMilliseconds;
     json["peakMemoryMB"] = std::round(report.peakMemoryMB * 10.0) / 10.0;

@@ -19,6 +19,11 @@ struct RunReport {
     // The level record when the run stopped.
     int currentLevel = 0;
     int displayLevel = 0;
+    // Whether the run's progress reached the save file: false when the store was read-only or
+    // could not be used (`savesProblem` says why) or when writes failed (`failedWrites`).
+    bool saved = true;
+    int failedWrites = 0;
+    std::string savesProblem;
     // Differ from run to run.
     std::int64_t wallMilliseconds = 0;
     double peakMemoryMB = 0;

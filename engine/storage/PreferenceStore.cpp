@@ -155,6 +155,25 @@ bool MoveAside(const fs::path& file, const fs::path& aside, std::string& error) 
     return true;
 }
 
+// A URI that opens the file as one nobody changes while it is open: no locks, no log, no
+// shared memory. Bytes outside the unreserved set are percent-encoded.
+std::string ImmutableUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 void PreferenceStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -173,7 +192,10 @@ PreferenceStore::PreferenceStore(fs::path file) : m_path(std::move(file)) {
     }
 
     std::string reason;
-    const OpenOutcome first = OpenFile(reason);
+    OpenOutcome first = OpenFile(reason);
+    if (first == OpenOutcome::ReadOnly) {
+        first = OpenReadOnlyCopy(reason);
+    }
     if (first == OpenOutcome::Opened) {
         return;
     }
@@ -218,11 +240,11 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& reason) {
     // Until the file is known to be ours, closing must leave it and its -wal byte for byte as
     // found: no checkpoint on close, which also keeps SQLite from deleting the -wal.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // SQLite falls back to read-only when the file is write-protected; every set would fail.
+    // SQLite falls back to read-only when the file is write-protected; every set would fail, but
+    // the player's values are still there to be read.
     if (sqlite3_db_readonly(m_db, "main") == 1) {
-        reason = "the file is read-only";
         Close();
-        return OpenOutcome::FileUnusable;
+        return OpenOutcome::ReadOnly;
     }
 
     // Read-only checks first. This first statement reads the header: garbage bytes fail here
@@ -272,6 +294,98 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& reason) {
     return OpenOutcome::Opened;
 }
 
+PreferenceStore::OpenOutcome PreferenceStore::OpenReadOnlyCopy(std::string& reason) {
+    sqlite3* source = nullptr;
+    auto closeSource = [&source] {
+        sqlite3_close_v2(source);
+        source = nullptr;
+    };
+    auto openSource = [&](const std::string& name, int extraFlags) {
+        closeSource();
+        int code = sqlite3_open_v2(name.c_str(), &source, SQLITE_OPEN_READONLY | extraFlags, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_extended_result_codes(source, 1);
+            sqlite3_busy_timeout(source, kBusyTimeoutMs);
+        }
+        return code;
+    };
+    std::string check;
+    int code = openSource(m_path.string(), 0);
+    if (code == SQLITE_OK) {
+        code = RunOnce(source, "PRAGMA quick_check", &check);
+    }
+    // A write-ahead-log store in a folder that cannot be written either: SQLite cannot create
+    // the shared-memory file it reads through. With no log beside it the file alone is the whole
+    // store, so it can be read as an unchanging file.
+    std::error_code ec;
+    const int primary = code & 0xff;
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
+        !fs::exists(WithSuffix(m_path, "-wal"), ec)) {
+        code = openSource(ImmutableUri(m_path), SQLITE_OPEN_URI);
+        if (code == SQLITE_OK) {
+            code = RunOnce(source, "PRAGMA quick_check", &check);
+        }
+    }
+    auto fail = [&](const std::string& what, int failedCode) {
+        reason = "read-only; " + what + ": " + Describe(source, failedCode);
+        // Only the bytes condemn a file here: a read-only place that cannot be opened right now
+        // (a log that needs shared memory in an unwritable folder) keeps it where it is.
+        const int faultCode = failedCode & 0xff;
+        const bool fileFault =
+            faultCode == SQLITE_NOTADB || faultCode == SQLITE_CORRUPT || faultCode == SQLITE_FORMAT;
+        closeSource();
+        return fileFault ? OpenOutcome::FileUnusable : OpenOutcome::Unavailable;
+    };
+    if (code != SQLITE_OK) {
+        return fail("cannot read it", code);
+    }
+    if (check != "ok") {
+        for (char& c : check) {
+            c = c == '\n' ? ' ' : c;
+        }
+        reason = "read-only; integrity check failed: " + check;
+        closeSource();
+        return OpenOutcome::FileUnusable;
+    }
+
+    // The whole file into memory: reads see what is stored, sets change only the copy.
+    if ((code = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) !=
+        SQLITE_OK) {
+        reason = "cannot open memory: " + Describe(m_db, code);
+        Close();
+        closeSource();
+        return OpenOutcome::Unavailable;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source, "main");
+    if (backup == nullptr) {
+        reason = "read-only; cannot copy it: " + Describe(m_db, sqlite3_errcode(m_db));
+        Close();
+        closeSource();
+        return OpenOutcome::Unavailable;
+    }
+    sqlite3_backup_step(backup, -1);
+    code = sqlite3_backup_finish(backup);
+    if (code != SQLITE_OK) {
+        Close();
+        return fail("cannot copy it", code);
+    }
+    closeSource();
+    if ((code = Prepare(reason)) != SQLITE_OK) {
+        const bool fileFault = (code & 0xff) == SQLITE_ERROR || (code & 0xff) == SQLITE_CORRUPT;
+        reason = "read-only; " + reason;
+        Close();
+        return fileFault ? OpenOutcome::FileUnusable : OpenOutcome::Unavailable;
+    }
+    m_persistent = false;
+    m_readOnly = true;
+    m_notSaving = "the save file '" + m_path.string() + "' is read-only";
+    log::Warning(
+        "Preference store '{}' is read-only: playing on with its values, but progress will not be saved",
+        m_path.string());
+    return OpenOutcome::Opened;
+}
+
 PreferenceStore::PreferenceStore(InMemory) : m_path(":memory:") {
     OpenInMemory("");
 }
@@ -283,6 +397,7 @@ void PreferenceStore::OpenInMemory(const std::string& why) {
             m_path.string(), why);
     }
     m_persistent = false;
+    m_notSaving = why.empty() ? "" : "the save file '" + m_path.string() + "' cannot be used";
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         log::Error("Preference store: in-memory fallback failed ({}); preferences read as defaults",
@@ -401,6 +516,7 @@ bool PreferenceStore::Write(sqlite3_stmt* statement, std::string_view action, st
     if (code != SQLITE_DONE) {
         log::Error("Preference store '{}': {} '{}' failed: {}", m_path.string(), action, key,
                    Describe(m_db, code));
+        ++m_failedWrites;
         return false;
     }
     return true;
@@ -466,6 +582,7 @@ bool PreferenceStore::DeleteAll() {
     if (code != SQLITE_DONE) {
         log::Error("Preference store '{}': deleting all keys failed: {}", m_path.string(),
                    Describe(m_db, code));
+        ++m_failedWrites;
         return false;
     }
     return true;
@@ -484,6 +601,7 @@ bool PreferenceStore::Save() {
         sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
     if (code != SQLITE_OK) {
         log::Error("Preference store '{}': checkpoint failed: {}", m_path.string(), Describe(m_db, code));
+        ++m_failedWrites;
         return false;
     }
     return true;

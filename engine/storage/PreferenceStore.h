@@ -5,6 +5,8 @@
 // - A set is committed before it returns (true) or logged and reported as failed (false).
 // - A value read with another type than it was stored with reads as the caller's default.
 // - A bad store file never stops the game: it is moved aside and a fresh store takes its place.
+//   Only a file that is not a database or fails its integrity check is bad: a sound file that
+//   cannot be written (write-protected) is read, and play goes on with changes kept in memory.
 //
 // Main thread only: the cached statements are shared by every call.
 #include <filesystem>
@@ -23,9 +25,12 @@ public:
     // - a file that cannot be opened, is not a database, fails `PRAGMA quick_check` or has a foreign
     //   `prefs` table is renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time; "-1", "-2", ...
     //   appended when taken), its -wal and -shm files follow it, and a fresh store is created;
+    // - a sound file that cannot be written (write-protected, read-only file system) is copied
+    //   into memory: its values read as stored, changes last until the process ends, and one
+    //   warning says that progress will not be saved (IsReadOnly() is true);
     // - when no store can be created at that place (unwritable folder, file locked by another
     //   process, I/O error), the store lives in memory for this session (IsPersistent() is false).
-    // Both cases log an error naming the paths involved.
+    // The first and last cases log an error naming the paths involved.
     explicit PreferenceStore(std::filesystem::path file);
     // A store that lives in memory only (tests, throw-away runs).
     struct InMemory {};
@@ -65,15 +70,23 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     // False when the store fell back to memory: values last until the process ends.
     bool IsPersistent() const { return m_persistent; }
+    // True when the file was sound but write-protected: its values were read into memory.
+    bool IsReadOnly() const { return m_readOnly; }
+    // Why changes do not reach the file ("" while they do), in words for the player.
+    const std::string& NotSavingReason() const { return m_notSaving; }
+    // Writes (sets, deletions, checkpoints) that did not commit since the store opened: a full
+    // disk or a failing device. Refused values (NaN) are not counted.
+    int FailedWrites() const { return m_failedWrites; }
 
 private:
-    enum class OpenOutcome { Opened, FileUnusable, Unavailable };
+    enum class OpenOutcome { Opened, FileUnusable, Unavailable, ReadOnly };
     struct StatementDeleter {
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     OpenOutcome OpenFile(std::string& reason);
+    OpenOutcome OpenReadOnlyCopy(std::string& reason);
     void OpenInMemory(const std::string& why);
     int Prepare(std::string& reason);  // SQLite result code
     void Close();
@@ -81,6 +94,9 @@ private:
 
     std::filesystem::path m_path;
     bool m_persistent = false;
+    bool m_readOnly = false;
+    std::string m_notSaving;
+    int m_failedWrites = 0;
     sqlite3* m_db = nullptr;
     Statement m_select;     // type, value of one key
     Statement m_exists;     // 1 when the key is present

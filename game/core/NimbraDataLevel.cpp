@@ -143,6 +143,34 @@ void NimbraDataLevel::SetLevel(LevelType type, int level) {
     Save();
 }
 
+bool NimbraDataLevel::ClampToLevelCounts(const LevelConstraint& constraint) {
+    bool changed = false;
+    for (auto& [type, info] : levelTypesIndex) {
+        int count = -1;
+        try {
+            count = constraint.GetLevelCount(type);
+        } catch (const std::invalid_argument&) {
+            continue;
+        }
+        if (count < 1)
+            continue;
+        if (info.currentLevel < 1 || info.currentLevel > count) {
+            const int clamped = std::clamp(info.currentLevel, 1, count);
+            engine::log::Warning("DataLevel: {} level {} is outside 1..{}; playing level {}",
+                                 LevelTypeName(type), info.currentLevel, count, clamped);
+            info.currentLevel = clamped;
+            changed = true;
+        }
+        if (info.maxLevel > count) {
+            engine::log::Warning("DataLevel: {} highest level {} is beyond the last level {}; keeping {}",
+                                 LevelTypeName(type), info.maxLevel, count, count);
+            info.maxLevel = count;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void NimbraDataLevel::Save() {
     if (PlayerDataManager* data = PlayerDataManager::Instance()) {
         std::shared_ptr<NimbraDataLevel> self = weak_from_this().lock();

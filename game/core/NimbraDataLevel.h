@@ -120,6 +120,11 @@ public:
     void IncreaseLevel() override;
     void Save() override;
     LevelType GetNextLevelType() const;
+    // Brings each level type's current level into 1 .. its level count under `constraint`, and
+    // its highest level no further than the count, with a warning for each change (a record
+    // edited by hand, or saved by a build with more levels). Types whose count is unknown or
+    // below 1 are left alone. True when anything changed.
+    bool ClampToLevelCounts(const LevelConstraint& constraint);
 
     LevelType levelType = LevelType::Normal;
     // The number shown to the player; it only ever grows.

@@ -1,5 +1,6 @@
 #include "game/data/LevelRecordJson.h"
 
+#include <climits>
 #include <cstdint>
 #include <limits>
 
@@ -70,7 +71,9 @@ std::optional<NimbraDataLevel> ReadLevelRecord(std::string_view text) {
         return std::nullopt;
 
     NimbraDataLevel record{LevelConstraint{}};
-    if (!ReadLevelType(j, "levelType", record.levelType) || !ReadInt(j, "displayLevel", record.displayLevel))
+    // The shown level starts at 1 and only grows: anything below is no record of this game.
+    if (!ReadLevelType(j, "levelType", record.levelType) ||
+        !ReadInt(j, "displayLevel", record.displayLevel) || record.displayLevel < 1)
         return std::nullopt;
 
     auto types = j.find("levelTypesIndex");
@@ -89,6 +92,11 @@ std::optional<NimbraDataLevel> ReadLevelRecord(std::string_view text) {
             if (!ReadInt(entry, "currentLevel", info.currentLevel) ||
                 !ReadInt(entry, "maxLevel", info.maxLevel) ||
                 !ReadInt(entry, "LevelReached", info.levelReached))
+                return std::nullopt;
+            // A current level out of range is clamped against the level count later; a negative
+            // count of levels reached, or a highest level below 1 other than the fresh record's
+            // marker, is absurd.
+            if (info.levelReached < 0 || (info.maxLevel < 1 && info.maxLevel != INT_MIN))
                 return std::nullopt;
             read.insert_or_assign(key, info);
         }

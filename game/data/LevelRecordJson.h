@@ -16,7 +16,9 @@ namespace game {
 std::string WriteLevelRecord(const NimbraDataLevel& record);
 
 // The record the text describes, or nullopt when it is not one (not JSON, not an object, a member
-// of the wrong type or out of range, an unknown level type). Members that are absent keep the
+// of the wrong type or out of range, an unknown level type, a display level below 1, a negative
+// count of levels reached, a highest level below 1). A current level of any int is read as it is:
+// the level count is not known here (see ClampToLevelCounts). Members that are absent keep the
 // values of a fresh record; level types absent from "levelTypesIndex" get fresh entries.
 std::optional<NimbraDataLevel> ReadLevelRecord(std::string_view text);
 

@@ -98,18 +98,24 @@ void PlayerDataManager::SetKey(int key) {
 }
 
 std::shared_ptr<NimbraDataLevel> PlayerDataManager::GetDataLevel(const LevelConstraint& levelConstraint) {
-    const std::string text = engine::Prefs().GetString(kDataLevel, "");
-    if (text.empty()) {
+    engine::PreferenceStore& prefs = engine::Prefs();
+    if (!prefs.HasKey(kDataLevel)) {
         nimbraDataLevel = std::make_shared<NimbraDataLevel>(levelConstraint);
         return nimbraDataLevel;
     }
-    if (std::optional<NimbraDataLevel> read = ReadLevelRecord(text)) {
+    // A value of another type reads as "", which is no record either.
+    if (std::optional<NimbraDataLevel> read = ReadLevelRecord(prefs.GetString(kDataLevel, ""))) {
         nimbraDataLevel = std::make_shared<NimbraDataLevel>(std::move(*read));
+        // Only the counts are needed here; the game manager sets the configured constraint.
+        if (nimbraDataLevel->ClampToLevelCounts(levelConstraint))
+            prefs.SetString(kDataLevel, WriteLevelRecord(*nimbraDataLevel));
         return nimbraDataLevel;
     }
-    // The saved text stays as it is until the next save replaces it.
+    // Written back at once: the unreadable text must not outlive this session, or every start
+    // would read it again and the player's next wins would be lost with it.
     engine::log::Warning("DataLevel is not a level record, starting from a fresh one");
     nimbraDataLevel = std::make_shared<NimbraDataLevel>(levelConstraint);
+    prefs.SetString(kDataLevel, WriteLevelRecord(*nimbraDataLevel));
     return nimbraDataLevel;
 }
 

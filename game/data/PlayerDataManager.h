@@ -59,8 +59,9 @@ public:
     static void SetKey(int key);
 
     // ----- level record -----
-    // The saved record, or a fresh one built with `levelConstraint` when nothing is saved or the
-    // saved text is not a record.
+    // The saved record, or a fresh one built with `levelConstraint` when nothing is saved. A saved
+    // value that is not a record is replaced by a fresh one, written back at once; a current level
+    // outside the level counts of `levelConstraint` is clamped into them and written back.
     std::shared_ptr<NimbraDataLevel> GetDataLevel(const LevelConstraint& levelConstraint);
     void SetDataLevel(std::shared_ptr<NimbraDataLevel> dataLevel);
 

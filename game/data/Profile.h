@@ -1,10 +1,14 @@
 #pragma once
 // Currency changes with an analytics source tag, owned by the game manager. Each change is read,
-// add the signed amount, write back, then notify the top bar; no bound is enforced here, so
-// callers check affordability before they spend.
+// add the signed amount, write back, then notify the top bar. The sum saturates at the limits of
+// a 32-bit int (a win's gold on a balance near the top keeps the top); no other bound is enforced,
+// so callers check affordability before they spend and a balance may go below zero.
 #include <string_view>
 
 namespace game {
+
+// `balance + amount`, held inside the limits of int.
+int SaturatedAdd(int balance, int amount);
 
 class Profile {
 public:

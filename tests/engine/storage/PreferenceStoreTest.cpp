@@ -25,6 +25,7 @@
 
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
+#include "support/WithoutRoot.h"
 
 namespace engine {
 namespace {
@@ -572,6 +573,142 @@ TEST_F(PreferenceStoreTest, StoreThatCannotBeCreatedLivesInMemory) {
     EXPECT_EQ(ReadBytes(blocker), "not a folder");
 }
 
+// A player's store: a level record and a balance worth keeping.
+void WritePlayerStore(const fs::path& file) {
+    PreferenceStore store(file);
+    store.SetString("DataLevel", R"({"levelType":0,"displayLevel":10})");
+    store.SetInt("GOLD", 15710);
+}
+
+// The same store caught with its last sets still in the log, as a killed process leaves it: the
+// files are copied while the store that wrote them is open.
+void WritePlayerStoreWithLog(const fs::path& file) {
+    const fs::path source = file.parent_path() / "source" / file.filename();
+    PreferenceStore store(source);
+    store.SetString("DataLevel", R"({"levelType":0,"displayLevel":10})");
+    store.SetInt("GOLD", 15710);
+    fs::copy_file(source, file);
+    fs::copy_file(source.string() + "-wal", file.string() + "-wal");
+}
+
+TEST_F(PreferenceStoreTest, SoundStoreThatCannotBeWrittenIsReadAndPlayedInMemory) {
+    struct Case {
+        const char* name;
+        void (*write)(const fs::path&);
+        bool folderWritable;
+    };
+    const Case cases[] = {{"write-protected file", WritePlayerStore, true},
+                          {"write-protected file and folder", WritePlayerStore, false},
+                          {"write-protected file with its log", WritePlayerStoreWithLog, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir temp;
+        const fs::path folder = temp.path() / "data";
+        fs::create_directories(folder);
+        const fs::path file = folder / "prefs.db";
+        c.write(file);
+        fs::remove_all(folder / "source");
+        const std::string original = ReadBytes(file);
+        fs::permissions(temp.path(), fs::perms::all);
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(folder, c.folderWritable ? fs::perms::all
+                                                 : fs::perms::owner_read | fs::perms::owner_exec |
+                                                       fs::perms::others_read | fs::perms::others_exec);
+
+        const std::string problems = testing_support::RunWherePermissionsHold([&]() -> std::string {
+            std::string found;
+            LogCapture capture;
+            {
+                PreferenceStore store(file);
+                if (!store.IsReadOnly() || store.IsPersistent())
+                    found += "not opened read-only; ";
+                if (store.GetInt("GOLD") != 15710)
+                    found += "gold reads " + std::to_string(store.GetInt("GOLD")) + "; ";
+                if (store.GetString("DataLevel") != R"({"levelType":0,"displayLevel":10})")
+                    found += "level record reads '" + store.GetString("DataLevel") + "'; ";
+                if (store.NotSavingReason().find("read-only") == std::string::npos)
+                    found += "reason '" + store.NotSavingReason() + "'; ";
+                // Play goes on: changes last in memory.
+                if (!store.SetInt("GOLD", 15800) || store.GetInt("GOLD") != 15800)
+                    found += "a set does not hold in memory; ";
+                if (store.FailedWrites() != 0)
+                    found += "writes counted as failed; ";
+            }
+            int warnings = 0;
+            for (const LogRecord& record : capture.Records())
+                warnings += record.message.find("progress will not be saved") != std::string::npos ? 1 : 0;
+            if (warnings != 1)
+                found += std::to_string(warnings) + " warnings that progress will not be saved; ";
+            if (capture.Count(LogLevel::Error) != 0)
+                found += "errors logged; ";
+            return found;
+        });
+        EXPECT_EQ(problems, "");
+        fs::permissions(folder, fs::perms::all);
+        EXPECT_TRUE(ReadBytes(file) == original) << "the file is left as it was";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string& n) { return n.find("corrupt") != std::string::npos; }),
+                  0);
+    }
+}
+
+TEST_F(PreferenceStoreTest, WriteProtectedStoreThatCannotBeReadHereIsLeftWhereItIs) {
+    // A log beside the file in a folder nobody may write: SQLite cannot read it without shared
+    // memory, and the file alone would be out of date. The player's file must survive that.
+    const fs::path folder = m_dir / "data";
+    fs::create_directories(folder);
+    const fs::path file = folder / "prefs.db";
+    WritePlayerStoreWithLog(file);
+    fs::remove_all(folder / "source");
+    const std::string original = ReadBytes(file);
+    fs::permissions(m_dir, fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const std::string problems = testing_support::RunWherePermissionsHold([&]() -> std::string {
+        PreferenceStore store(file);
+        std::string found;
+        if (store.IsPersistent() || store.NotSavingReason().empty())
+            found += "claims to save; ";
+        if (!store.SetInt("GOLD", 3) || store.GetInt("GOLD") != 3)
+            found += "no memory store to play on; ";
+        return found;
+    });
+    EXPECT_EQ(problems, "");
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_TRUE(ReadBytes(file) == original);
+    EXPECT_TRUE(fs::exists(file.string() + "-wal"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
+TEST_F(PreferenceStoreTest, WriteProtectedFileThatIsNotADatabaseIsStillMovedAside) {
+    FillWithGarbage(StorePath());
+    fs::remove(StorePath().string() + "-wal");
+    const std::string original = ReadBytes(StorePath());
+    fs::permissions(m_dir, fs::perms::all);
+    fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string problems = testing_support::RunWherePermissionsHold([&]() -> std::string {
+        PreferenceStore store(StorePath());
+        std::string found;
+        if (!store.IsPersistent() || store.IsReadOnly())
+            found += "no fresh store; ";
+        if (!store.SetInt("GOLD", 1))
+            found += "the fresh store cannot be written; ";
+        return found;
+    });
+    EXPECT_EQ(problems, "");
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == original);
+}
+
 TEST_F(PreferenceStoreTest, FileLockedByAnotherConnectionIsLeftAlone) {
     {
         PreferenceStore store(StorePath());
@@ -610,7 +747,9 @@ TEST_F(PreferenceStoreTest, WriteThatCannotCommitReportsFailureAndKeepsTheOldVal
             RawDatabase other(StorePath());
             other.Text("BEGIN IMMEDIATE");
             LogCapture capture;
+            const int failedBefore = store.FailedWrites();
             EXPECT_FALSE(operation(store));
+            EXPECT_EQ(store.FailedWrites(), failedBefore + 1);
             EXPECT_TRUE(HasErrorWith(capture, {"failed", "database is locked"}));
             if (std::string(name) != "DeleteAll") {
                 EXPECT_TRUE(HasErrorWith(capture, {"'gold'"}));

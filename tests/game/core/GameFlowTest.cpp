@@ -160,18 +160,19 @@ TEST_F(GameFlowTest, FirstTouchAndTheMidGameInterstitialTimer) {
     EXPECT_EQ(inters, 1);
 }
 
-TEST_F(GameFlowTest, RecordOutsideTheBuildEndsInLobbyWithoutALevel) {
-    // A record pointing past the last level scene.
+TEST_F(GameFlowTest, RecordPastTheLastLevelIsClampedToTheLastLevelAndSaved) {
+    // A record pointing past the last level scene (ten levels ship).
     engine::Prefs().SetString(
         "DataLevel",
         R"({"levelType":0,"displayLevel":40,"levelTypesIndex":{"Normal":{"levelType":0,"currentLevel":40,"maxLevel":40,"LevelReached":39}},"LevelConstraint":{},"LevelType":0,"DisplayLevel":40})");
-    eng->scenes().LoadSceneAsync(0);
-    RunUntil(*eng, 60, [] { return GameManager::Instance() != nullptr; });
-    eng->RunFrames(10);
-    ASSERT_NE(GameManager::Instance(), nullptr);
+    ASSERT_TRUE(BootToLobby());
     EXPECT_EQ(State(), GameState::LOBBY);
-    EXPECT_EQ(eng->scenes().sceneCount(), 1);
-    EXPECT_FALSE(GameManager::Instance()->IsLevelLoading);
+    ASSERT_EQ(eng->scenes().sceneCount(), 2) << "the lobby stands on a level, not on nothing";
+    EXPECT_EQ(eng->scenes().GetSceneAt(1)->name(), "Level10");
+    EXPECT_EQ(Level()->level, 10);
+    EXPECT_NE(engine::Prefs().GetString("DataLevel").find(R"("currentLevel":10,"maxLevel":10)"),
+              std::string::npos)
+        << engine::Prefs().GetString("DataLevel");
 }
 
 }  // namespace

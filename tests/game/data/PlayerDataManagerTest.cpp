@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "engine/EngineSetup.h"
@@ -131,7 +132,7 @@ TEST_F(PlayerDataTest, AddKeyNotifiesTheTopBarOnlyForExactlyOneKey) {
     EXPECT_EQ(profile.GetKey(), 3);
 }
 
-TEST_F(PlayerDataTest, CurrencyChangesAddTheSignedAmountWithoutABoundThenNotify) {
+TEST_F(PlayerDataTest, CurrencyChangesAddTheSignedAmountThenNotify) {
     game::Profile profile;
     PlayerDataManager::SetGold(30);
     // Callers check affordability before spending; the store itself takes the balance below 0.
@@ -140,6 +141,32 @@ TEST_F(PlayerDataTest, CurrencyChangesAddTheSignedAmountWithoutABoundThenNotify)
     profile.AddGem(15, "DAILY_FREE_GEM");
     EXPECT_EQ(PlayerDataManager::GetGem(), 15);
     EXPECT_EQ(raised, (std::vector<TypeItem>{TypeItem::Coin, TypeItem::Gem}));
+}
+
+TEST_F(PlayerDataTest, CurrencySumsSaturateAtTheLimitsOfInt) {
+    struct Case {
+        int balance;
+        int amount;
+        int expected;
+    } cases[] = {
+        {2147483600, 500, INT_MAX},  // a win's gold on a balance near the top
+        {INT_MAX, 1, INT_MAX},        {INT_MAX - 1, 1, INT_MAX}, {INT_MAX, INT_MIN, -1},
+        {-2147483600, -500, INT_MIN}, {INT_MIN, -1, INT_MIN},    {INT_MIN, INT_MAX, -1},
+        {INT_MIN + 1, -1, INT_MIN},   {0, INT_MAX, INT_MAX},     {-20, 50, 30},
+    };
+    game::Profile profile;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+        PlayerDataManager::SetGold(c.balance);
+        profile.AddGold(c.amount, "test");
+        EXPECT_EQ(PlayerDataManager::GetGold(), c.expected);
+        PlayerDataManager::SetGem(c.balance);
+        profile.AddGem(c.amount, "test");
+        EXPECT_EQ(PlayerDataManager::GetGem(), c.expected);
+        PlayerDataManager::SetKey(c.balance);
+        profile.AddKey(c.amount, "test");
+        EXPECT_EQ(PlayerDataManager::GetKey(), c.expected);
+    }
 }
 
 }  // namespace
