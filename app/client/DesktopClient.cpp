@@ -17,6 +17,7 @@
 #include "app/sim/AutoplayBot.h"
 #include "engine/EngineSetup.h"
 #include "engine/anim/Camera.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
@@ -258,6 +259,8 @@ int RunDesktopClient(const ClientOptions& options) {
     std::string fontError;
     if (!ui.Open(kFontPath, fontError))
         std::cerr << "zombie-defense: texts are not drawn (" << fontError << ")\n";
+    if (engine::Assets().Exists("ui/sprite_looks.json"))
+        ui.LoadSpriteLooks(engine::Assets().Resolve("ui/sprite_looks.json"));
     WorldRenderer world;
 
     std::vector<ScriptStep> script;
