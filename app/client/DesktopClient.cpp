@@ -312,8 +312,8 @@ int RunDesktopClient(const ClientOptions& options) {
                             host->Click(ev.button.x, ev.button.y, realNow());
                     } else if (ev.button.button == SDL_BUTTON_LEFT && quit.IsOpen()) {
                         if (ev.type == SDL_MOUSEBUTTONDOWN &&
-                            quit.Click(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)) ==
-                                QuitPrompt::Answer::Quit)
+                            quit.Click(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), w,
+                                       h) == QuitPrompt::Answer::Quit)
                             running = false;
                     } else if (ev.button.button == SDL_BUTTON_LEFT) {
                         input->FeedPointerPosition(
@@ -368,7 +368,7 @@ int RunDesktopClient(const ClientOptions& options) {
                 if (host->OverlayOpen()) {
                     host->Click(static_cast<int>(window.x), static_cast<int>(window.y), realNow());
                 } else if (quit.IsOpen()) {
-                    if (quit.Click(window.x, window.y) == QuitPrompt::Answer::Quit)
+                    if (quit.Click(window.x, window.y, w, h) == QuitPrompt::Answer::Quit)
                         running = false;
                 } else {
                     input->FeedPointerPosition({window.x, static_cast<float>(h) - window.y});

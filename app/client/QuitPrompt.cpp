@@ -28,12 +28,12 @@ SDL_FRect QuitPrompt::NoButton(int width, int height) {
     return SDL_FRect{width * 0.53f, height * 0.55f, width * 0.32f, height * 0.07f};
 }
 
-QuitPrompt::Answer QuitPrompt::Click(float x, float y) {
+QuitPrompt::Answer QuitPrompt::Click(float x, float y, int width, int height) {
     if (!m_open)
         return Answer::None;
-    if (Inside(YesButton(m_lastWidth, m_lastHeight), x, y))
+    if (Inside(YesButton(width, height), x, y))
         return Answer::Quit;
-    if (Inside(NoButton(m_lastWidth, m_lastHeight), x, y)) {
+    if (Inside(NoButton(width, height), x, y)) {
         m_open = false;
         return Answer::Stay;
     }
@@ -41,8 +41,6 @@ QuitPrompt::Answer QuitPrompt::Click(float x, float y) {
 }
 
 void QuitPrompt::Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height) {
-    m_lastWidth = width;
-    m_lastHeight = height;
     if (!m_open)
         return;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

@@ -16,9 +16,9 @@ public:
     void Open() { m_open = true; }
     void Close() { m_open = false; }
     bool IsOpen() const { return m_open; }
-    // A click at window pixels (origin top-left): Quit on "yes", Stay (closed) on "no", None
-    // elsewhere or when the question is not up.
-    Answer Click(float x, float y);
+    // A click at window pixels (origin top-left) of a window this size: Quit on "yes", Stay
+    // (closed) on "no", None elsewhere or when the question is not up.
+    Answer Click(float x, float y, int width, int height);
     void Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height);
 
     // Where the buttons are in a window of this size.
@@ -27,7 +27,6 @@ public:
 
 private:
     bool m_open = false;
-    int m_lastWidth = 540, m_lastHeight = 960;
 };
 
 }  // namespace client
