@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Layers.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/ZombieAI.h"
 #include "tests/game/enemies/WaveFixture.h"
@@ -99,6 +101,43 @@ TEST_F(StuckZombieTest, AZombieAtTheSoldierOrWithAClearWayIsLeftWhereItIs) {
     EXPECT_LT(DistanceToSoldier(walker), 3.0f);
     EXPECT_EQ(walker->GetComponent<game::ZombieAI>()->stuckRespawns, 0);
     EXPECT_EQ(fighter->GetComponent<game::ZombieAI>()->stuckRespawns, 0);
+}
+
+// Spawn points are drawn inside the navigation mesh's triangles, so in every shipped arena they
+// lie on the floor, outside every obstacle and wall (a zombie is never placed where it cannot walk).
+TEST(ShippedArenaSpawns, EveryDrawnSpawnPointIsOnTheFloorAndOutsideTheObstacles) {
+    game::RegisterGameComponents();
+    for (int level = 1; level <= 10; ++level) {
+        engine::EngineOptions options;
+        options.assetsDir = ZD_SOURCE_ASSETS_DIR;
+        auto eng = engine::CreateEngine(options);
+        engine::Scene& scene = eng->scenes().CreateScene("Arena");
+        const std::string path =
+            "templates/arenas/arena_" + std::string(level < 10 ? "0" : "") + std::to_string(level) + ".json";
+        auto tmpl = engine::Assets().LoadTemplate(path);
+        ASSERT_TRUE(tmpl) << path;
+        engine::Assets().Instantiate(*tmpl, scene);
+        ASSERT_TRUE(engine::NavMesh::Get().Bake(scene)) << path;
+        auto* spawner = scene.CreateGameObject("Spawner")->AddComponent<game::WaveSpawnerManager>();
+        std::vector<const engine::BoxCollider*> solids;
+        for (const engine::BoxCollider* box : eng->scenes().FindObjectsOfType<engine::BoxCollider>()) {
+            if (box->gameObject().layer() != engine::Layers::NameToLayer("Ground"))
+                solids.push_back(box);
+        }
+        ASSERT_FALSE(solids.empty()) << path;
+        for (int i = 0; i < 300; ++i) {
+            const auto p = spawner->GetRandomPointOnNavMesh();
+            ASSERT_TRUE(p) << path;
+            EXPECT_LT(std::abs(p->y), 0.3f) << path << ": a spawn point off the floor";
+            for (const engine::BoxCollider* box : solids) {
+                const glm::vec3 c = box->transform().position() + box->center;
+                const glm::vec3 h = box->size * 0.5f;
+                EXPECT_FALSE(std::abs(p->x - c.x) < h.x && std::abs(p->z - c.z) < h.z)
+                    << path << ": a spawn point inside " << box->gameObject().Name() << " at (" << p->x
+                    << ", " << p->z << ")";
+            }
+        }
+    }
 }
 
 }  // namespace
