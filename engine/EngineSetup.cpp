@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformRegistration.h"
 #include "engine/tween/TweenSubsystem.h"
+#include "engine/ui/TextTable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRegistration.h"
 
@@ -57,6 +58,9 @@ std::unique_ptr<Engine> CreateEngine(const EngineOptions& options) {
     if (assets.Exists("data/app.json"))
         platform.LoadAppInfo(assets.Resolve("data/app.json"));
     eng->AddSubsystem<HttpClient>();
+    auto& texts = eng->AddSubsystem<TextTable>();
+    if (assets.Exists("ui/texts.json"))
+        texts.LoadFile(assets.Resolve("ui/texts.json"));
     return eng;
 }
 

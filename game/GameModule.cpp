@@ -1,6 +1,7 @@
 #include "game/GameModule.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/TextTable.h"
 #include "game/combat/Burnable.h"
 #include "game/combat/CameraEffect.h"
 #include "game/combat/CameraRig.h"
@@ -22,6 +23,7 @@
 #include "game/combat/UpgradePlayerStatsController.h"
 #include "game/combat/WeaponManager.h"
 #include "game/combat/WorldspaceHealthBar.h"
+#include "game/core/CommonConst.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemsLevelManager.h"
 #include "game/core/LevelManager.h"
@@ -87,6 +89,9 @@
 namespace game {
 
 void RegisterGameComponents() {
+    // Interface labels follow the text table's language flag.
+    engine::TextTable::SetLanguageSource(
+        [] { return std::string(CommonConst::Instance().isChinesization ? "zh" : "en"); });
     auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<PlayerDataManager>("PlayerDataManager");
     registry.Register<CurrencyManager>("CurrencyManager");

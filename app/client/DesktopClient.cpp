@@ -13,6 +13,7 @@
 
 #include "app/client/DesktopHost.h"
 #include "app/client/InputScript.h"
+#include "app/client/QuitPrompt.h"
 #include "app/client/UiRenderer.h"
 #include "app/client/WorldRenderer.h"
 #include "app/client/audio/SdlMixerBackend.h"
@@ -21,6 +22,7 @@
 #include "app/sim/ExitCodes.h"
 #include "engine/EngineSetup.h"
 #include "engine/anim/Camera.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
@@ -196,8 +198,13 @@ private:
 };
 
 // Esc, the phone's back key: pause during play (or leave the pause screen), otherwise step back
-// from the screen on top, and from the bare lobby ask whether to quit.
-void Back() {
+// from the screen on top, and from the bare lobby ask whether to quit (Esc again takes the
+// question back).
+void Back(QuitPrompt& quit) {
+    if (quit.IsOpen()) {
+        quit.Close();
+        return;
+    }
     game::UiController* ui = game::UiController::Instance();
     game::GameManager* gm = game::GameManager::Instance();
     if (!ui || !gm)
@@ -220,7 +227,7 @@ void Back() {
     if (top) {
         top->OnBackPressed();
     } else if (state == game::GameState::LOBBY) {
-        ui->OpenUiQuitLevel();
+        quit.Open();
     }
 }
 
@@ -368,6 +375,8 @@ int RunDesktopClient(const ClientOptions& options) {
 
     UiRenderer ui;
     OpenFont(ui);
+    if (engine::Assets().Exists("ui/sprite_looks.json"))
+        ui.LoadSpriteLooks(engine::Assets().Resolve("ui/sprite_looks.json"));
     if (std::string fault = sim::CheckContent(*eng->GetSubsystem<engine::AssetDatabase>()); !fault.empty())
         return ShowContentFault(sdl.renderer, ui, fault, options.screenshot);
     WorldRenderer world;
@@ -400,6 +409,7 @@ int RunDesktopClient(const ClientOptions& options) {
     auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
     engine::Input* input = engine::Input::Current();
     Steering steering;
+    QuitPrompt quit;
     sim::AutoplayBot bot;
     // Frame on which the awaited end screen (--until) first showed; -1 before.
     int untilShownAt = -1;
@@ -407,7 +417,7 @@ int RunDesktopClient(const ClientOptions& options) {
     int frame = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     double lag = 0;
-    bool scriptedClickUp = false;
+    bool scriptedRelease = false;
 
     while (running) {
         SDL_Event ev;
@@ -427,6 +437,11 @@ int RunDesktopClient(const ClientOptions& options) {
                     if (ev.button.button == SDL_BUTTON_LEFT && host->OverlayOpen()) {
                         if (ev.type == SDL_MOUSEBUTTONDOWN)
                             host->Click(ev.button.x, ev.button.y, realNow());
+                    } else if (ev.button.button == SDL_BUTTON_LEFT && quit.IsOpen()) {
+                        if (ev.type == SDL_MOUSEBUTTONDOWN &&
+                            quit.Click(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), w,
+                                       h) == QuitPrompt::Answer::Quit)
+                            running = false;
                     } else if (ev.button.button == SDL_BUTTON_LEFT) {
                         input->FeedPointerPosition(
                             {static_cast<float>(ev.button.x), static_cast<float>(h - ev.button.y)});
@@ -441,7 +456,7 @@ int RunDesktopClient(const ClientOptions& options) {
                         input->FeedKey(*key, ev.type == SDL_KEYDOWN);
                         steering.Key(*key, ev.type == SDL_KEYDOWN);
                         if (*key == engine::Key::Escape && ev.type == SDL_KEYDOWN)
-                            Back();
+                            Back(quit);
                     }
                     break;
                 case SDL_TEXTINPUT:
@@ -469,21 +484,35 @@ int RunDesktopClient(const ClientOptions& options) {
         if (engine::Camera* cam = engine::Camera::Main())
             cam->aspect = static_cast<float>(w) / static_cast<float>(std::max(h, 1));
 
-        // Scripted steps use canvas units of the 1080x1920 reference, like the screens do.
+        // Scripted steps use canvas units of the 1080x1920 reference, y counted from the top as
+        // on screen; they take the same paths as the mouse and the keys.
         for (const ScriptStep& step : script) {
             if (step.frame != frame)
                 continue;
             if (step.click) {
                 const float scale = static_cast<float>(w) / 1080.0f;
-                input->FeedPointerPosition(*step.click * scale);
-                input->FeedPrimaryButton(true);
-                scriptedClickUp = true;
+                const glm::vec2 window = *step.click * scale;  // origin top-left
+                if (host->OverlayOpen()) {
+                    host->Click(static_cast<int>(window.x), static_cast<int>(window.y), realNow());
+                } else if (quit.IsOpen()) {
+                    if (quit.Click(window.x, window.y, w, h) == QuitPrompt::Answer::Quit)
+                        running = false;
+                } else {
+                    input->FeedPointerPosition({window.x, static_cast<float>(h) - window.y});
+                    input->FeedPrimaryButton(true);
+                    scriptedRelease = true;
+                }
             }
             if (step.axes)
                 steering.Scripted(*step.axes);
-            if (!step.key.empty() && step.key == "Escape")
+            if (step.key == "Escape") {
                 input->FeedKey(engine::Key::Escape, true);
+                Back(quit);
+                scriptedRelease = true;
+            }
         }
+        if (!running)
+            break;
 
         // Fixed 60 Hz steps: a screenshot run steps once per rendered frame, a played game keeps
         // pace with real time.
@@ -502,10 +531,10 @@ int RunDesktopClient(const ClientOptions& options) {
             eng->Frame(kStep);
             if (options.autoplay)
                 bot.Step(*eng);
-            if (scriptedClickUp) {
+            if (scriptedRelease) {
                 input->FeedPrimaryButton(false);
                 input->FeedKey(engine::Key::Escape, false);
-                scriptedClickUp = false;
+                scriptedRelease = false;
             }
             ++frame;
         }
@@ -538,6 +567,7 @@ int RunDesktopClient(const ClientOptions& options) {
         ui.DrawWorldSpace(sdl.renderer, eng->scenes(), world.camera());
         ui.DrawOffScreenMarkers(sdl.renderer, eng->scenes(), world.camera());
         ui.Draw(sdl.renderer, eng->scenes(), w, h);
+        quit.Draw(sdl.renderer, ui, w, h);
         host->Draw(sdl.renderer, ui, w, h, realNow());
         if (!failedWritesTold && store.FailedWrites() > 0) {
             failedWritesTold = true;

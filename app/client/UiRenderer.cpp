@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/client/WorldRenderer.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -63,6 +66,67 @@ void FillRadial(SDL_Renderer* r, const SDL_FRect& rect, float amount, SDL_Color 
                        static_cast<int>(idx.size()));
 }
 }  // namespace
+
+namespace {
+std::optional<glm::vec4> ReadColour(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 4)
+        return std::nullopt;
+    glm::vec4 c;
+    for (int i = 0; i < 4; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number())
+            return std::nullopt;
+        c[i] = std::clamp(j[static_cast<std::size_t>(i)].get<float>(), 0.0f, 1.0f);
+    }
+    return c;
+}
+}  // namespace
+
+int UiRenderer::LoadSpriteLooks(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    nlohmann::json table;
+    try {
+        if (!in)
+            throw std::runtime_error("cannot open it");
+        in >> table;
+    } catch (const std::exception& e) {
+        engine::log::Error("{}: sprite looks not read ({}); sprites are drawn as boxes of their tint",
+                           file.string(), e.what());
+        return 0;
+    }
+    if (!table.is_object()) {
+        engine::log::Error("{}: sprite looks must be an object of sprite id -> look", file.string());
+        return 0;
+    }
+    int taken = 0;
+    for (const auto& [id, entry] : table.items()) {
+        SpriteLook look;
+        bool ok = entry.is_object();
+        if (ok && entry.contains("color")) {
+            auto c = ReadColour(entry["color"]);
+            ok = c.has_value();
+            look.color = c.value_or(look.color);
+        }
+        if (ok && entry.contains("border")) {
+            auto c = ReadColour(entry["border"]);
+            ok = c.has_value();
+            look.border = c.value_or(look.border);
+        }
+        if (ok && entry.contains("borderWidth")) {
+            ok = entry["borderWidth"].is_number() && entry["borderWidth"].get<float>() >= 0.0f;
+            look.borderWidth = ok ? entry["borderWidth"].get<float>() : 0.0f;
+        }
+        if (!ok) {
+            engine::log::Error(
+                "{}: sprite look '{}' needs \"color\" and \"border\" as [r, g, b, a] and a "
+                "non-negative \"borderWidth\", got {}; skipped",
+                file.string(), id, entry.dump());
+            continue;
+        }
+        m_looks[id] = look;
+        ++taken;
+    }
+    return taken;
+}
 
 bool UiRenderer::Open(const std::string& fontPath, std::string& error) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
@@ -230,7 +294,11 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
         SDL_FRect rect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
                        item.rect.size.x * scale, item.rect.size.y * scale};
         if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
-            const SDL_Color c = ToColor(image->color, item.alpha);
+            const auto look = image->sprite.empty() ? m_looks.end() : m_looks.find(image->sprite);
+            const glm::vec4 tint = look == m_looks.end() ? image->color : image->color * look->second.color;
+            // The item's alpha already holds the tint's and the canvas groups'.
+            const SDL_Color c =
+                ToColor(tint, look == m_looks.end() ? item.alpha : item.alpha * look->second.color.a);
             const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
             switch (image->fillMethod) {
                 case engine::FillMethod::Horizontal:
@@ -247,6 +315,14 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
                     break;
                 default:
                     FillRect(renderer, rect, c);
+            }
+            if (look != m_looks.end() && look->second.borderWidth > 0.0f) {
+                const float b = std::min({look->second.borderWidth * scale, rect.w * 0.5f, rect.h * 0.5f});
+                const SDL_Color edge = ToColor(look->second.border, item.alpha * look->second.border.a);
+                FillRect(renderer, {rect.x, rect.y, rect.w, b}, edge);
+                FillRect(renderer, {rect.x, rect.y + rect.h - b, rect.w, b}, edge);
+                FillRect(renderer, {rect.x, rect.y + b, b, rect.h - 2 * b}, edge);
+                FillRect(renderer, {rect.x + rect.w - b, rect.y + b, b, rect.h - 2 * b}, edge);
             }
         } else if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
             if (!m_open || text->text.empty())

@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <filesystem>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <tuple>
@@ -16,11 +18,26 @@ namespace client {
 
 struct ViewProjection;
 
+// How the client draws one sprite id (assets/ui/sprite_looks.json):
+//   { "stage_locked": { "color": [0.16, 0.16, 0.18, 1], "border": [0.3, 0.3, 0.32, 1],
+//                       "borderWidth": 6 }, ... }
+// `color` is the sprite's own colour, multiplied by the image's tint as a sprite's pixels are;
+// `border` is drawn `borderWidth` canvas units wide inside the rectangle. An image whose sprite
+// has no look is a box of its tint.
+struct SpriteLook {
+    glm::vec4 color{1.0f};
+    glm::vec4 border{0.0f};
+    float borderWidth = 0.0f;
+};
+
 class UiRenderer {
 public:
     // Opens the font; false (with a reason) when it cannot be used: texts are then left out.
     bool Open(const std::string& fontPath, std::string& error);
     ~UiRenderer();
+    // Reads the sprite looks; a missing or malformed file, or a bad entry, is logged and skipped.
+    // Returns the number of looks taken.
+    int LoadSpriteLooks(const std::filesystem::path& file);
 
     void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
     // Images and texts that belong to no canvas live in the world (health bars over their owners,
@@ -41,6 +58,7 @@ private:
                              int& w, int& h);
     void Evict();
 
+    std::map<std::string, SpriteLook, std::less<>> m_looks;
     std::string m_fontPath;
     bool m_open = false;
     std::map<int, TTF_Font*> m_fonts;

@@ -22,8 +22,8 @@ std::optional<glm::vec3> ViewProjection::Project(const glm::vec3& world) const {
     const glm::vec4 c = worldToCamera * glm::vec4(world, 1.0f);
     if (c.z < nearPlane)
         return std::nullopt;
-    const float half = height * 0.5f;
-    return glm::vec3(width * 0.5f + c.x / c.z * focal * half, half - c.y / c.z * focal * half, c.z);
+    const glm::vec2 screen = ToScreen(glm::vec3(c));
+    return glm::vec3(screen, c.z);
 }
 
 namespace {
@@ -32,6 +32,9 @@ struct Face {
     std::array<glm::vec3, 4> corners;
     SDL_Color color;
     float depth;
+    // Floor faces lie under everything else and are drawn first whatever their depth: a floor's
+    // middle can be nearer than a wall at its far edge.
+    bool ground = false;
 };
 
 SDL_Color Shade(const glm::vec4& rgba, float light) {
@@ -47,7 +50,7 @@ float Light(const glm::vec3& normal) {
 }
 
 void AddBox(std::vector<Face>& faces, const glm::mat4& model, const glm::vec3& center, const glm::vec3& size,
-            const glm::vec4& color, const ViewProjection& cam) {
+            const glm::vec4& color, const ViewProjection& cam, bool ground = false) {
     const glm::vec3 h = size * 0.5f;
     glm::vec3 p[8];
     for (int i = 0; i < 8; ++i) {
@@ -71,9 +74,36 @@ void AddBox(std::vector<Face>& faces, const glm::mat4& model, const glm::vec3& c
         if (glm::dot(normal, eye - mid) <= 0)
             continue;  // facing away
         const glm::vec4 camMid = cam.worldToCamera * glm::vec4(mid, 1.0f);
-        faces.push_back({{p[f[0]], p[f[1]], p[f[2]], p[f[3]]}, Shade(color, Light(normal)), camMid.z});
+        faces.push_back(
+            {{p[f[0]], p[f[1]], p[f[2]], p[f[3]]}, Shade(color, Light(normal)), camMid.z, ground});
     }
 }
+
+}  // namespace
+
+std::vector<glm::vec3> ClipToNearPlane(const std::vector<glm::vec3>& polygon, float nearPlane) {
+    // One Sutherland-Hodgman pass: keep the corners in front of the plane, and where an edge
+    // crosses it put a corner on the plane.
+    std::vector<glm::vec3> out;
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3& a = polygon[i];
+        const glm::vec3& b = polygon[(i + 1) % n];
+        const bool aIn = a.z >= nearPlane, bIn = b.z >= nearPlane;
+        if (aIn)
+            out.push_back(a);
+        if (aIn != bIn)
+            out.push_back(a + (b - a) * ((nearPlane - a.z) / (b.z - a.z)));
+    }
+    return out.size() >= 3 ? out : std::vector<glm::vec3>{};
+}
+
+glm::vec2 ViewProjection::ToScreen(const glm::vec3& c) const {
+    const float half = height * 0.5f;
+    return {width * 0.5f + c.x / c.z * focal * half, half - c.y / c.z * focal * half};
+}
+
+namespace {
 
 void DrawDisc(SDL_Renderer* r, const glm::vec2& c, float radius, SDL_Color color) {
     constexpr int kSegments = 24;
@@ -138,27 +168,37 @@ void WorldRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& sce
         const auto& go = box->gameObject();
         const bool ground = go.layer() == engine::Layers::NameToLayer("Ground");
         AddBox(faces, go.transform().localToWorldMatrix(), box->center, box->size, ground ? kGround : kStone,
-               m_camera);
+               m_camera, ground);
     }
 
     // Ground first (it is under everything), then far to near.
-    std::stable_sort(faces.begin(), faces.end(),
-                     [](const Face& a, const Face& b) { return a.depth > b.depth; });
+    std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) {
+        if (a.ground != b.ground)
+            return a.ground;
+        return a.depth > b.depth;
+    });
+    std::vector<glm::vec3> polygon;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
     for (const Face& f : faces) {
-        SDL_Vertex v[4];
-        bool visible = true;
-        for (int i = 0; i < 4; ++i) {
-            auto p = m_camera.Project(f.corners[i]);
-            if (!p) {
-                visible = false;
-                break;
-            }
-            v[i] = {{p->x, p->y}, f.color, {0, 0}};
-        }
-        if (!visible)
+        // A face reaching behind the camera (the floor under a low camera) is cut at the near
+        // plane, not dropped: the part in front of the camera is still seen.
+        polygon.clear();
+        for (const glm::vec3& corner : f.corners)
+            polygon.push_back(glm::vec3(m_camera.worldToCamera * glm::vec4(corner, 1.0f)));
+        const std::vector<glm::vec3> clipped = ClipToNearPlane(polygon, m_camera.nearPlane);
+        if (clipped.empty())
             continue;
-        static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer, nullptr, v, 4, kIdx, 6);
+        vertices.clear();
+        indices.clear();
+        for (std::size_t i = 0; i < clipped.size(); ++i) {
+            const glm::vec2 p = m_camera.ToScreen(clipped[i]);
+            vertices.push_back({{p.x, p.y}, f.color, {0, 0}});
+            if (i >= 2)
+                indices.insert(indices.end(), {0, static_cast<int>(i) - 1, static_cast<int>(i)});
+        }
+        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
     }
     // Effects while they play: a soft disc of their colour and start size.
     for (const engine::ParticleEffect* fx : scenes.FindObjectsOfType<engine::ParticleEffect>()) {

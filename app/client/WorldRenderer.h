@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <glm/glm.hpp>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class SceneManager;
@@ -19,7 +20,13 @@ struct ViewProjection {
     float nearPlane = 0.1f;
     // Window pixels (top-left origin) and depth of a world point; empty behind the camera.
     std::optional<glm::vec3> Project(const glm::vec3& world) const;
+    // Window pixels of a camera-space point in front of the camera.
+    glm::vec2 ToScreen(const glm::vec3& cameraSpace) const;
 };
+
+// The part of a convex polygon (camera space, +z ahead) at or beyond the near plane; empty when
+// nothing of it is. A polygon crossing the plane gains a corner where each crossing edge meets it.
+std::vector<glm::vec3> ClipToNearPlane(const std::vector<glm::vec3>& polygon, float nearPlane);
 
 class WorldRenderer {
 public:

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "game/combat/Burnable.h"
 #include "game/combat/Conductable.h"
@@ -13,6 +14,7 @@
 #include "game/core/LayerMask.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/PoolManager.h"
+#include "game/enemies/WaveSpawnerManager.h"
 
 namespace game {
 
@@ -32,6 +34,9 @@ void ZombieAI::Awake() {
 
 void ZombieAI::OnEnable() {
     m_AIManager = AIManager::Instance();
+    m_watchSeconds = m_watchWalk = 0.0f;
+    m_watchFrom = transform().position();
+    m_stuckWindows = 0;
     Init();
     for (auto& c : m_Collider)
         if (c)
@@ -88,6 +93,64 @@ engine::Transform* ZombieAI::Player() {
 
 void ZombieAI::Update() {
     UpdateState();
+    WatchForStuck();
+}
+
+void ZombieAI::WatchForStuck() {
+    const glm::vec3 here = transform().position();
+    auto restart = [&] {
+        m_watchSeconds = m_watchWalk = 0.0f;
+        m_watchFrom = here;
+    };
+    engine::Animator* animator = m_Animator.Get();
+    engine::Rigidbody* body = m_Rigidbody.Get();
+    engine::Transform* soldier = Player();
+    glm::vec3 toSoldier = soldier ? soldier->position() - here : glm::vec3(0.0f);
+    toSoldier.y = 0;
+    const bool walking = animator && animator->applyRootMotion && animator->isActiveAndEnabled() &&
+                         !(body && body->isKinematic) && soldier &&
+                         glm::length(toSoldier) > kStuckNearSoldier;
+    if (!walking) {
+        m_stuckWindows = 0;
+        restart();
+        return;
+    }
+    const float dt = engine::GameTime().deltaTime();
+    m_watchSeconds += dt;
+    m_watchWalk += animator->currentRootMotionSpeed() * std::max(0.0f, animator->speed) * dt;
+    if (m_watchSeconds < kStuckWindow)
+        return;
+    glm::vec3 moved = here - m_watchFrom;
+    moved.y = 0;
+    const bool stuck = m_watchWalk > 0.5f && glm::length(moved) < kStuckShare * m_watchWalk;
+    m_stuckWindows = stuck ? m_stuckWindows + 1 : 0;
+    restart();
+    if (m_stuckWindows >= kStuckChecks) {
+        m_stuckWindows = 0;
+        RespawnStuck();
+    }
+}
+
+void ZombieAI::RespawnStuck() {
+    // The level's spawner knows the walkable ground and the camera's view, as for a new zombie.
+    const auto spawners = engine::Scenes().FindObjectsOfType<WaveSpawnerManager>();
+    std::optional<glm::vec3> point = spawners.empty() ? std::nullopt : spawners.front()->GetRandomOnMap();
+    if (!point) {
+        engine::log::Warning(
+            "Zombie '{}' cannot get out of its spot and there is no spawn point to move it to",
+            gameObject().Name());
+        return;
+    }
+    const glm::vec3 from = transform().position();
+    // The walkable surface lies a hair above the floor; the body settles onto it.
+    const glm::vec3 to = *point;
+    engine::log::Info("Zombie '{}' made no way for {} s at ({:.1f}, {:.1f}); moved to ({:.1f}, {:.1f})",
+                      gameObject().Name(), kStuckWindow * kStuckChecks, from.x, from.z, to.x, to.z);
+    transform().SetPosition(to);
+    if (engine::Rigidbody* body = m_Rigidbody.Get())
+        body->SetVelocity({0, 0, 0});
+    ++stuckRespawns;
+    m_watchFrom = to;
 }
 
 void ZombieAI::Move(engine::Transform* target) {

@@ -44,6 +44,18 @@ struct ContactZombieConfig : ZombieDeathConfig {
 
 class ZombieAI : public MobileAI, public IEnemy {
 public:
+    // A zombie walks straight at the soldier, so one that spawned behind an obstacle (in a corner
+    // pocket, against a wall between them) can press against it for ever and hold its wave open.
+    // Every kStuckWindow seconds of walking it must have covered kStuckShare of the way its walk
+    // would carry it; after kStuckChecks windows in a row that it did not, it is moved to a fresh
+    // spawn point. Standing at the soldier, frozen or dying is not walking.
+    static constexpr float kStuckWindow = 3.0f;       // seconds
+    static constexpr float kStuckShare = 0.2f;        // of the distance its walk would cover
+    static constexpr int kStuckChecks = 2;            // windows in a row
+    static constexpr float kStuckNearSoldier = 2.5f;  // metres: closer is fighting, not stuck
+    // Times this zombie was moved off a spot it could not leave (over its whole pooled life).
+    int stuckRespawns = 0;
+
     engine::Ref<AIManager> m_AIManager;
     engine::Ref<Health> m_Health;
     engine::Ref<engine::Rigidbody> m_Rigidbody;
@@ -84,7 +96,15 @@ protected:
     engine::Transform* Player();
 
 private:
+    void WatchForStuck();
+    void RespawnStuck();
+
     engine::Ref<engine::Transform> m_Player;
+    // The current stuck window: seconds in it, metres the walk would have covered, where it began.
+    float m_watchSeconds = 0.0f;
+    float m_watchWalk = 0.0f;
+    glm::vec3 m_watchFrom{0.0f};
+    int m_stuckWindows = 0;
 };
 
 // A kind that dies by dropping its loot, going inert and playing its death clip.

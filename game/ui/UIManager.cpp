@@ -79,11 +79,24 @@ void UIManager::LevelInfo(int level_) {
         lobby->txtLevelInfo->SetText(std::string(texts.KILLALLZOMBIES()));
 }
 
+IWaveProgressBar* UIManager::WaveDisplay() const {
+    // The reference names an object; its first component is usually its RectTransform, so the
+    // wave display is looked for among all of them.
+    engine::Component* referenced = m_WaveUiSystem.Get();
+    if (referenced == nullptr)
+        return nullptr;
+    for (engine::Component* c : referenced->gameObject().GetComponents<engine::Component>()) {
+        if (auto* bar = dynamic_cast<IWaveProgressBar*>(c))
+            return bar;
+    }
+    return nullptr;
+}
+
 void UIManager::OnInitLevel(InitLevelEvent& evt) {
     ActiveInLevel(false);
     ActiveJoystick(false);
     LevelInfo(level);
-    if (auto* bar = dynamic_cast<IWaveProgressBar*>(m_WaveUiSystem.Get()))
+    if (IWaveProgressBar* bar = WaveDisplay())
         bar->OnInitLevel(evt);
 }
 

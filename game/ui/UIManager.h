@@ -54,6 +54,8 @@ public:
     void ResetJoystick();
     void LevelInfo(int level_);
     void ActiveWaveUISystem(bool value);
+    // The wave display on the object m_WaveUiSystem names; null when it has none.
+    IWaveProgressBar* WaveDisplay() const;
     engine::VirtualJoystick* Joystick() const { return joystick.Get(); }
 
     void OnInitLevel(InitLevelEvent& evt);

@@ -4,6 +4,7 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/TextTable.h"
 #include "game/core/GameManager.h"
 #include "game/data/Profile.h"
 #include "game/services/NimbraAdManager.h"
@@ -80,6 +81,20 @@ engine::Routine UiWin::ShowRatePopup() {
         popup->Show(true);
 }
 
+namespace {
+// "继续{0}" with the gems, in the interface language when the text table has it.
+std::string CollectText(int gem) {
+    std::string text = "继续{0}";
+    if (const engine::TextTable* table = engine::TextTable::Current()) {
+        if (auto found = table->Find("win.collect"))
+            text = *found;
+    }
+    if (const auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, std::to_string(gem));
+    return text;
+}
+}  // namespace
+
 void UiWin::Update() {
     if (!isShow)
         return;
@@ -87,7 +102,7 @@ void UiWin::Update() {
     if (txtGemBonus)
         txtGemBonus->SetText("+" + std::to_string(multiplier * _gem) + " ");
     if (txtGemCollect)
-        txtGemCollect->SetText("继续" + std::to_string(_gem));
+        txtGemCollect->SetText(CollectText(_gem));
 }
 
 void UiWin::TakeReward() {

@@ -54,6 +54,14 @@ bool Greenish(Uint32 argb) {
     return g > 150 && r < 120 && b < 120;
 }
 
+// Colour distance of two ARGB pixels (sum over the three channels).
+int Distance(Uint32 a, Uint32 b) {
+    int d = 0;
+    for (int shift : {16, 8, 0})
+        d += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+    return d;
+}
+
 int Shell(const std::string& command) {
     return std::system(command.c_str());
 }
@@ -70,8 +78,28 @@ protected:
                "'" ZD_CLIENT_BINARY "' --data-dir '" +
                data.path().string() + "' " + args + " >/dev/null 2>&1";
     }
+    // A save in which `level` is the current level and every level up to it is unlocked.
+    void SaveLevelRecord(int level) {
+        engine::PreferenceStore store(data.path() / "prefs.sqlite");
+        const std::string n = std::to_string(level);
+        store.SetString("DataLevel",
+                        R"({"levelType":0,"displayLevel":)" + n +
+                            R"(,"levelTypesIndex":{"Normal":{"levelType":0,"currentLevel":)" + n +
+                            R"(,"maxLevel":)" + n + R"(,"LevelReached":)" + std::to_string(level - 1) +
+                            R"(}},"LevelConstraint":{},"LevelType":0,"DisplayLevel":)" + n + "}");
+        for (int i = 1; i <= level; ++i)
+            store.SetInt("LevelUnlocked" + std::to_string(i), 1);
+    }
+    std::string Script(const std::string& name, const std::string& steps) {
+        const auto file = data.path() / name;
+        std::ofstream(file) << steps;
+        return file.string();
+    }
     testing_support::TempDir data;
 };
+
+// The clear colour of the window: what shows where nothing is drawn.
+constexpr Uint32 kBackground = 0xff181c22;
 
 TEST_F(ClientScreenshotTest, LoadingScreenIsDrawnWithItsBarAndTexts) {
     const std::string png = (data.path() / "loading.png").string();
@@ -90,9 +118,9 @@ TEST_F(ClientScreenshotTest, LobbyIsDrawnOnceTheLevelHasLoaded) {
 }
 
 TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
-    // The play button of the lobby, in canvas units of the 1080x1920 reference.
+    // The play button of the lobby, in canvas units of the 1080x1920 reference, y from the top.
     const auto script = data.path() / "play.json";
-    std::ofstream(script) << R"([{"frame": 400, "click": [540, 520]}])";
+    std::ofstream(script) << R"([{"frame": 400, "click": [540, 1400]}])";
     const std::string lobby = (data.path() / "before.png").string();
     const std::string playing = (data.path() / "playing.png").string();
     ASSERT_EQ(Shell(Client("--screenshot '" + lobby + "' --frames 399")), 0);
@@ -115,9 +143,9 @@ TEST_F(ClientScreenshotTest, TheEquipmentScreenShowsTheEquippedWeaponAndTheInven
         store.SetString("Current Equipped Weapon",
                         R"({"Id":"SHOTGUN","IsEquip":true,"CurrentLevel":4,"EquipmentType":0,"Rarity":2})");
     }
-    // The lobby's equipment button, in canvas units counted from the bottom.
+    // The lobby's equipment button, in canvas units counted from the top.
     const auto script = data.path() / "equipment.json";
-    std::ofstream(script) << R"([{"frame": 400, "click": [840, 260]}])";
+    std::ofstream(script) << R"([{"frame": 400, "click": [840, 1660]}])";
     const std::string png = (data.path() / "equipment.png").string();
     ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 440 --script '" + script.string() + "'")), 0);
     EXPECT_GT(DistinctColours(png), 20u);
@@ -129,6 +157,93 @@ TEST_F(ClientScreenshotTest, TheEquipmentScreenShowsTheEquippedWeaponAndTheInven
     // The epic shotgun's slot frame is purple; the legendary lazer gun's cell, first in the grid, gold.
     EXPECT_TRUE(near(PixelAt(png, 400, 187), 168, 82, 235)) << std::hex << PixelAt(png, 400, 187);
     EXPECT_TRUE(near(PixelAt(png, 21, 712), 255, 209, 26)) << std::hex << PixelAt(png, 21, 712);
+}
+
+TEST_F(ClientScreenshotTest, TheLastLevelsFloorIsDrawnThoughItReachesBehindTheCamera) {
+    // Level 10's floor is far larger than the view: its far corners lie behind the level camera.
+    SaveLevelRecord(10);
+    const std::string png = (data.path() / "level10.png").string();
+    const std::string play = Script("play.json", R"([{"frame": 400, "click": [540, 1400]}])");
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 520 --script '" + play + "'")), 0);
+    // Around the soldier and down to the joystick area, the ground shows, not the clear colour.
+    for (int y : {300, 600, 850}) {
+        const Uint32 ground = PixelAt(png, 60, y);
+        EXPECT_GT(Distance(ground, kBackground), 40) << "y " << y << ": " << std::hex << ground;
+        EXPECT_GT((ground >> 8) & 0xff, ground & 0xff) << "the ground is green, y " << y;
+    }
+}
+
+TEST_F(ClientScreenshotTest, TheWaveBarFillsAsTheFirstWaveSpawns) {
+    // Play, touch to start the waves, walk a little while the first wave comes in.
+    const std::string png = (data.path() / "wave.png").string();
+    const std::string play = Script("play.json", R"([{"frame": 400, "click": [540, 1400]},
+        {"frame": 480, "click": [540, 1000]}, {"frame": 500, "axes": [0.3, 0.2]}])");
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 1500 --script '" + play + "'")), 0);
+    // The bar runs from x 80 to 460 at y 165 of the 540x960 window; its start is the red fill.
+    const Uint32 start = PixelAt(png, 100, 165);
+    EXPECT_GT((start >> 16) & 0xff, 180u) << std::hex << start;
+    EXPECT_LT((start >> 8) & 0xff, 100u) << std::hex << start;
+    // Level 1 has two waves: the first fills half the bar and no more.
+    const Uint32 end = PixelAt(png, 440, 165);
+    EXPECT_LT((end >> 16) & 0xff, 100u) << std::hex << end;
+}
+
+TEST_F(ClientScreenshotTest, TheStageScreenTellsUnlockedCurrentAndLockedStagesApart) {
+    SaveLevelRecord(2);
+    const std::string png = (data.path() / "stage.png").string();
+    // The stage button at the lobby's lower left.
+    const std::string open = Script("stage.json", R"([{"frame": 420, "click": [240, 1660]}])");
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 460 --script '" + open + "'")), 0);
+    // Stage 1 (unlocked), stage 2 (current, the level loaded) and stage 3 (locked), away from
+    // their labels.
+    const Uint32 unlocked = PixelAt(png, 100, 210), current = PixelAt(png, 300, 210),
+                 locked = PixelAt(png, 100, 325);
+    EXPECT_GT(Distance(unlocked, current), 90) << std::hex << unlocked << " " << current;
+    EXPECT_GT(Distance(unlocked, locked), 90) << std::hex << unlocked << " " << locked;
+    EXPECT_GT(Distance(current, locked), 90) << std::hex << current << " " << locked;
+    // Every locked stage looks the same.
+    EXPECT_EQ(PixelAt(png, 100, 670), locked);
+}
+
+TEST_F(ClientScreenshotTest, AScriptsEscapeInTheBareLobbyAsksWhetherToQuit) {
+    // The question's "yes" is red at (167, 561) of the window, "no" green at (372, 561); in canvas
+    // units (335, 1123) and (745, 1123).
+    const std::string asked = (data.path() / "asked.png").string();
+    const std::string esc = Script("esc.json", R"([{"frame": 420, "key": "Escape"}])");
+    ASSERT_EQ(Shell(Client("--lang en --screenshot '" + asked + "' --frames 440 --script '" + esc + "'")), 0);
+    const Uint32 yes = PixelAt(asked, 120, 561), no = PixelAt(asked, 420, 561);
+    EXPECT_GT((yes >> 16) & 0xff, 130u) << std::hex << yes;
+    EXPECT_TRUE(Greenish(no)) << std::hex << no;
+    EXPECT_FALSE(Greenish(PixelAt(asked, 270, 700))) << "the lobby is dimmed under the question";
+
+    // "No" takes the question back: the lobby's play button shows again.
+    const std::string stay = (data.path() / "stay.png").string();
+    const std::string no_ =
+        Script("no.json", R"([{"frame": 420, "key": "Escape"}, {"frame": 425, "click": [745, 1123]}])");
+    ASSERT_EQ(Shell(Client("--screenshot '" + stay + "' --frames 440 --script '" + no_ + "'")), 0);
+    EXPECT_TRUE(Greenish(PixelAt(stay, 270, 700)));
+
+    // "Yes" closes the window at once: no picture is taken and the run ends well.
+    const std::string gone = (data.path() / "gone.png").string();
+    const std::string yes_ =
+        Script("yes.json", R"([{"frame": 420, "key": "Escape"}, {"frame": 425, "click": [335, 1123]}])");
+    const int status = Shell(Client("--screenshot '" + gone + "' --frames 600 --script '" + yes_ + "'"));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
+TEST_F(ClientScreenshotTest, AScriptsEscapeDuringPlayOpensThePause) {
+    const std::string png = (data.path() / "pause.png").string();
+    const std::string esc =
+        Script("esc.json", R"([{"frame": 400, "click": [540, 1400]}, {"frame": 460, "key": "Escape"}])");
+    const std::string plain = (data.path() / "playing.png").string();
+    const std::string play = Script("play.json", R"([{"frame": 400, "click": [540, 1400]}])");
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 480 --script '" + esc + "'")), 0);
+    ASSERT_EQ(Shell(Client("--screenshot '" + plain + "' --frames 480 --script '" + play + "'")), 0);
+    // The pause screen's green continue button sits at (270, 505) of the window.
+    EXPECT_TRUE(Greenish(PixelAt(png, 180, 505)));
+    EXPECT_FALSE(Greenish(PixelAt(plain, 180, 505)));
 }
 
 TEST_F(ClientScreenshotTest, TheBotWinsLevelOneInTheWindowAndTheWinScreenIsDrawn) {

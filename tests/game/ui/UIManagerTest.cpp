@@ -8,6 +8,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/ui/UiMainLobby.h"
+#include "game/ui/WaveProgressBar.h"
 
 namespace {
 
@@ -92,6 +93,30 @@ TEST_F(UIManagerTest, MidGameInterstitialOnlyRecordsItsPlacement) {
     EXPECT_FALSE(Active("LevelUI/StageInter/Panel"));
     EXPECT_EQ(game::PlayerDataManager::GetGem(), gems);
     EXPECT_TRUE(host->calls().empty());
+}
+
+// The shipped interface hides its in-level group while the level initialises and shows it again
+// from inside the start-of-level broadcast; the wave display must still hear that start.
+TEST_F(UIManagerTest, TheShippedWaveBarIsLaidOutAtTheStartAndFillsAsTheFirstWaveSpawns) {
+    ASSERT_TRUE(Press("UiMainLobby/BtnPlay"));
+    auto bars = eng->scenes().FindObjectsOfType<game::WaveProgressBar>();
+    ASSERT_EQ(bars.size(), 1u);
+    game::WaveProgressBar* bar = bars.front();
+    const int waves = game::Events::InitLevelEvent.wavesCount;
+    ASSERT_GT(waves, 1);
+    EXPECT_EQ(bar->totalWaves, waves);
+    EXPECT_FLOAT_EQ(bar->wavePointSpacing, 1.0f / static_cast<float>(waves));
+    engine::Image* fill = bar->progressBar.Get();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->transform().childCount(), waves) << "one marker per wave";
+    EXPECT_EQ(bar->FillAmount(), 0.0f);
+
+    engine::Input::Current()->FeedPrimaryButton(true);  // the first touch starts the waves
+    Frames(1);
+    engine::Input::Current()->FeedPrimaryButton(false);
+    ASSERT_TRUE(RunUntil(60 * 20, [] { return game::Events::NewStageStartEvent.allEnemiesSpawn; }));
+    Frames(60);
+    EXPECT_NEAR(bar->FillAmount(), 1.0f / static_cast<float>(waves), 1e-5f);
 }
 
 }  // namespace
