@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/client/BackAction.h"
 #include "app/client/DesktopHost.h"
 #include "app/client/InputScript.h"
 #include "app/client/UiRenderer.h"
@@ -141,35 +142,6 @@ private:
     bool m_hasScript = false;
     bool m_wasActive = false;
 };
-
-// Esc, the phone's back key: pause during play (or leave the pause screen), otherwise step back
-// from the screen on top, and from the bare lobby ask whether to quit.
-void Back() {
-    game::UiController* ui = game::UiController::Instance();
-    game::GameManager* gm = game::GameManager::Instance();
-    if (!ui || !gm)
-        return;
-    const auto state = gm->GameStateController()->CurrentGameState;
-    game::UICanvas* pause = ui->uiPause.Get();
-    if (state == game::GameState::IN_GAME) {
-        if (pause && pause->IsShow()) {
-            pause->OnClosePressed();
-        } else {
-            ui->OpenUiPause();
-        }
-        return;
-    }
-    game::UICanvas* top = nullptr;
-    for (auto* canvas : engine::Scenes().FindObjectsOfType<game::UICanvas>()) {
-        if (canvas->IsShow() && canvas != ui->uiMainLobby.Get() && canvas != ui->uiTop.Get())
-            top = canvas;
-    }
-    if (top) {
-        top->OnBackPressed();
-    } else if (state == game::GameState::LOBBY) {
-        ui->OpenUiQuitLevel();
-    }
-}
 
 // Whether the end screen named "win" or "lose" is up.
 bool EndScreenShown(const std::string& which) {
@@ -313,9 +285,11 @@ int RunDesktopClient(const ClientOptions& options) {
                     if (auto key = KeyOf(ev.key.keysym.sym)) {
                         input->FeedKey(*key, ev.type == SDL_KEYDOWN);
                         steering.Key(*key, ev.type == SDL_KEYDOWN);
-                        if (*key == engine::Key::Escape && ev.type == SDL_KEYDOWN)
-                            Back();
                     }
+                    HandleBackPress(ev);
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                    HandleBackPress(ev);
                     break;
                 case SDL_TEXTINPUT:
                     input->FeedText(ev.text.text);
