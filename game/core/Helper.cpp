@@ -9,13 +9,8 @@
 namespace game {
 namespace {
 
-// Built in place rather than as "0" + text: g++ 12 at -O3 reports a false -Wrestrict overlap
-// inside the library's operator+ for a literal joined to a temporary string.
 std::string TwoDigits(int value) {
-    std::string text = std::to_string(value);
-    if (value < 10)
-        text.insert(text.begin(), '0');
-    return text;
+    return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
 bool IsLeapYear(int year) {
