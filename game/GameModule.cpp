@@ -70,6 +70,7 @@
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
 #include "game/ui/PopUpInterStartStage.h"
+#include "game/ui/PopupRateGame.h"
 #include "game/ui/PopupRewardEndGame.h"
 #include "game/ui/PopupShowRewards.h"
 #include "game/ui/ShowImageAtLevel.h"
@@ -153,6 +154,7 @@ void RegisterGameComponents() {
     registry.Register<UiWin>("UiWin");
     registry.Register<ForceBar>("ForceBar");
     registry.Register<UiLose>("UiLose");
+    registry.Register<PopupRateGame>("PopupRateGame");
     registry.Register<PopupShowRewards>("PopupShowRewards");
     registry.Register<PopupRewardEndGame>("PopupRewardEndGame");
     registry.Register<UiPause>("UiPause");

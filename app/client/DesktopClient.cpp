@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/client/BackAction.h"
 #include "app/client/DesktopHost.h"
 #include "app/client/InputScript.h"
 #include "app/client/QuitPrompt.h"
@@ -197,40 +198,6 @@ private:
     bool m_wasActive = false;
 };
 
-// Esc, the phone's back key: pause during play (or leave the pause screen), otherwise step back
-// from the screen on top, and from the bare lobby ask whether to quit (Esc again takes the
-// question back).
-void Back(QuitPrompt& quit) {
-    if (quit.IsOpen()) {
-        quit.Close();
-        return;
-    }
-    game::UiController* ui = game::UiController::Instance();
-    game::GameManager* gm = game::GameManager::Instance();
-    if (!ui || !gm)
-        return;
-    const auto state = gm->GameStateController()->CurrentGameState;
-    game::UICanvas* pause = ui->uiPause.Get();
-    if (state == game::GameState::IN_GAME) {
-        if (pause && pause->IsShow()) {
-            pause->OnClosePressed();
-        } else {
-            ui->OpenUiPause();
-        }
-        return;
-    }
-    game::UICanvas* top = nullptr;
-    for (auto* canvas : engine::Scenes().FindObjectsOfType<game::UICanvas>()) {
-        if (canvas->IsShow() && canvas != ui->uiMainLobby.Get() && canvas != ui->uiTop.Get())
-            top = canvas;
-    }
-    if (top) {
-        top->OnBackPressed();
-    } else if (state == game::GameState::LOBBY) {
-        quit.Open();
-    }
-}
-
 // Whether the end screen named "win" or "lose" is up.
 bool EndScreenShown(const std::string& which) {
     game::UiController* ui = game::UiController::Instance();
@@ -410,6 +377,14 @@ int RunDesktopClient(const ClientOptions& options) {
     engine::Input* input = engine::Input::Current();
     Steering steering;
     QuitPrompt quit;
+    // Esc over the quit question takes it back; Esc in the bare lobby asks it.
+    const BackHooks backHooks{[&quit] {
+                                  if (!quit.IsOpen())
+                                      return false;
+                                  quit.Close();
+                                  return true;
+                              },
+                              [&quit] { quit.Open(); }};
     sim::AutoplayBot bot;
     // Frame on which the awaited end screen (--until) first showed; -1 before.
     int untilShownAt = -1;
@@ -455,9 +430,11 @@ int RunDesktopClient(const ClientOptions& options) {
                     if (auto key = KeyOf(ev.key.keysym.sym)) {
                         input->FeedKey(*key, ev.type == SDL_KEYDOWN);
                         steering.Key(*key, ev.type == SDL_KEYDOWN);
-                        if (*key == engine::Key::Escape && ev.type == SDL_KEYDOWN)
-                            Back(quit);
                     }
+                    HandleBackPress(ev, backHooks);
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                    HandleBackPress(ev, backHooks);
                     break;
                 case SDL_TEXTINPUT:
                     input->FeedText(ev.text.text);
@@ -507,7 +484,7 @@ int RunDesktopClient(const ClientOptions& options) {
                 steering.Scripted(*step.axes);
             if (step.key == "Escape") {
                 input->FeedKey(engine::Key::Escape, true);
-                Back(quit);
+                Back(backHooks);
                 scriptedRelease = true;
             }
         }

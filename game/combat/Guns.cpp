@@ -112,6 +112,7 @@ void FlamethrowerGun::Start() {
 }
 
 void FlamethrowerGun::OnDisable() {
+    m_bursting = false;
     if (shootingVFX) {
         shootingVFX->Clear();
         shootingVFX->Stop();
@@ -124,11 +125,14 @@ void FlamethrowerGun::Attack(engine::Transform* /*target*/) {
     if (!projectileBase)
         return;
     projectileBase->gameObject().SetActive(true);
-    engine::log::InfoText("攻击");
+    if (!m_bursting)
+        engine::log::InfoText("攻击");
+    m_bursting = true;
     projectileBase->Shoot(*this, nullptr, 0);
 }
 
 void FlamethrowerGun::StopAttack() {
+    m_bursting = false;
     if (shootingVFX && shootingVFX->isPlaying()) {
         shootingVFX->Clear();
         shootingVFX->Stop();

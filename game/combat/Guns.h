@@ -8,10 +8,10 @@
 
 #include "engine/anim/ParticleEffect.h"
 #include "engine/assets/SceneRef.h"
-#include "game/core/LayerMask.h"
 #include "game/combat/ProjectileFlame.h"
 #include "game/combat/ProjectileLaser.h"
 #include "game/combat/WeaponControl.h"
+#include "game/core/LayerMask.h"
 
 namespace game {
 
@@ -99,6 +99,11 @@ public:
     void OnDisable() override;
     void Attack(engine::Transform* target) override;
     void StopAttack() override;
+
+private:
+    // True from the first Attack of a burst until StopAttack (or the gun is put away), so the
+    // burst is logged once, not on every frame it burns.
+    bool m_bursting = false;
 };
 
 struct LazerGunConfig : WeaponControlConfig {

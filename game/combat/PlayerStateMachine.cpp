@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/anim/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -300,8 +301,14 @@ void PlayerStateMachine::OnWin(LevelWinEvent& /*evt*/) {
         animator->SetTrigger("isWin");
     if (m_HealthBar)
         m_HealthBar->ActiveHealthBar(false);
-    if (cameraTransform) {
-        glm::vec3 toCamera = cameraTransform->position() - transform().position();
+    // The scene may name the camera; otherwise he faces the one the player looks through.
+    engine::Transform* camera = cameraTransform.Get();
+    if (camera == nullptr) {
+        if (engine::Camera* main = engine::Camera::Main())
+            camera = &main->transform();
+    }
+    if (camera != nullptr) {
+        glm::vec3 toCamera = camera->position() - transform().position();
         toCamera.y = 0;
         if (glm::length(toCamera) > 0)
             transform().SetForward(glm::normalize(toCamera));

@@ -49,7 +49,7 @@ struct PlayerStateMachineConfig {
     engine::SceneRef<Health> m_health;
     // Indexed by UpgradeStatType (health, defence, attack).
     std::vector<engine::SceneRef<engine::ParticleEffect>> m_UpgradeStatVFXs;
-    // The camera he turns to on a win; when empty he keeps his facing.
+    // The camera he turns to on a win; when empty, the main camera.
     engine::SceneRef<engine::Transform> cameraTransform;
     float rotateSpeed = 720;  // degrees per second
     float speedStat = 6;      // metres per second

@@ -50,6 +50,7 @@ void GameManager::Awake() {
         dataLevel = std::make_shared<NimbraDataLevel>(levelConstraint);
     }
     dataLevel->SetLevelConstraint(levelConstraint);
+    m_recordLevel = dataLevel->GetCurrentLevel();
 }
 
 void GameManager::Start() {
@@ -149,6 +150,8 @@ void GameManager::RegisterTycoonScene(ITycoonManager* tycoonManager) {
     m_fsm->ChangeState(GameState::TYCOON);
     if (auto* s = GameServices::Screens())
         s->OpenLoading(false);
+    // The bunker is in: the state machine (and with it the bunker's own update) ticks again.
+    IsLevelLoading = false;
 }
 
 void GameManager::StartLevel() {
@@ -168,7 +171,14 @@ engine::Routine GameManager::EndAfter(LevelResult result, float delayTime) {
 
 void GameManager::EndLevel(LevelResult result) {
     m_fsm->ChangeState(GameState::END_GAME);
-    if (result == LevelResult::Win && !PlayerDataManager::GetUnlockedLevel(CurrentLevel() + 1))
+    if (result != LevelResult::Win)
+        return;
+    // Winning the record's own level always moves it on: after the last level wraps to the first,
+    // every successor is already unlocked, and play must go on 1, 2, 3 ... with the shown number
+    // counting. A level chosen below the record on the stage screen moves it only while its
+    // successor has never been played.
+    const int won = CurrentLevel();
+    if (won == m_recordLevel || !PlayerDataManager::GetUnlockedLevel(won + 1))
         IncreaseLevel();
 }
 
@@ -179,6 +189,7 @@ void GameManager::IncreaseLevel() {
     } catch (const std::exception& e) {
         engine::log::Error("GameManager: {}", e.what());
     }
+    m_recordLevel = CurrentLevel();
 }
 
 void GameManager::Revive() {

@@ -82,6 +82,9 @@ private:
     std::unique_ptr<GameFSM> m_fsm;
     std::unique_ptr<Profile> m_profile;
     std::shared_ptr<NimbraDataLevel> dataLevel;
+    // The level the saved record stands at. Stage selection changes the record's current level in
+    // memory only, so this tells the record's own level from one chosen below it.
+    int m_recordLevel = 1;
     engine::Ref<LevelManager> currentLevelManager;
     ITycoonManager* m_tycoon = nullptr;
     engine::Ref<engine::Component> m_tycoonOwner;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/ui/UiRaycast.h"
 
 namespace game {
 
@@ -15,7 +17,10 @@ glm::vec3 NimbraExtensions::RandomPoint(const Bounds& bounds) {
 }
 
 bool NimbraExtensions::IsPointerOverUIObject() {
-    return pointerOverInterface ? pointerOverInterface() : false;
+    const engine::Input* input = engine::Input::Current();
+    if (input != nullptr && input->touchCount() > 0)
+        return engine::IsFirstTouchOverInterface();
+    return engine::IsPointerOverInterface();
 }
 
 glm::vec3 NimbraExtensions::GetVectorFromAngle(float angle) {

@@ -28,8 +28,7 @@ public:
     static glm::vec3 RandomPoint(const Bounds& bounds);
 
     // True when the pointer (or, while fingers are down, the first finger) is over an interface
-    // element. The interface layer installs the test; without one nothing is ever over it.
-    static inline std::function<bool()> pointerOverInterface;
+    // element: the canvases' own hit test.
     static bool IsPointerOverUIObject();
 
     // Degrees to the ground direction (cos a, 0, sin a).

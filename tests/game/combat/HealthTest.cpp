@@ -206,6 +206,36 @@ TEST_F(HealthTest, AreaDamageGrowsWithDistanceAndHitsEachHealthOnce) {
     EXPECT_FLOAT_EQ(mid.health->CurrentHealth(), 80) << "half way, half the damage, once";
 }
 
+// The blast gathers its targets in the sphere around `center`, but scales each hit by the distance
+// from the area component's own position: a blast set off away from its component hurts by that
+// distance, and nothing outside the sphere around `center` is touched.
+TEST_F(HealthTest, AreaDamageGathersAroundTheCentreAndScalesByDistanceFromTheComponent) {
+    struct Case {
+        const char* what;
+        glm::vec3 component;
+        glm::vec3 center;
+        glm::vec3 target;
+        float health;  // left of 100 after a 40-damage blast of radius 5
+    } cases[] = {
+        {"component at the centre", {0, 0, 0}, {0, 0, 0}, {2.5f, 0, 0}, 80},
+        {"component away, target near the centre", {10, 0, 0}, {0, 0, 0}, {2.5f, 0, 0}, 40},
+        {"component away, target on the centre", {4, 0, 0}, {0, 0, 0}, {0, 0, 0}, 100 - 40 * 4 / 5.0f},
+        {"target near the component, outside the sphere", {10, 0, 0}, {0, 0, 0}, {9, 0, 0}, 100},
+    };
+    float row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        row += 50;  // each case far from the others
+        const glm::vec3 offset(0, 0, row);
+        auto target = MakeTarget("Target", c.target + offset, 100);
+        auto* bomb = Make("Bomb", c.component + offset)->AddComponent<game::DamageArea>();
+        bomb->AreaOfEffectDistance = 5;
+        bomb->InflictDamageInArea(40, c.center + offset, game::LayerMask{},
+                                  engine::QueryTriggerInteraction::Collide, nullptr);
+        EXPECT_NEAR(target.health->CurrentHealth(), c.health, 1e-3f);
+    }
+}
+
 }  // namespace
 
 namespace {

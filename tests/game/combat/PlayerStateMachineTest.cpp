@@ -1,4 +1,5 @@
 #include "SoldierWorld.h"
+#include "engine/anim/Camera.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
@@ -36,6 +37,57 @@ TEST_F(PlayerStateMachineTest, OneAxisAtZeroMovesWithoutTurning) {
     EXPECT_LE(offInput, 12.01f);
     EXPECT_GT(engine::math::Angle(before, soldier->transform().rotation()), 30.0f)
         << "turns with both axes set";
+}
+
+// The vertical speed is normalised together with the input, so on the ground (vertical speed -1)
+// a full tilt in any direction covers 1/sqrt(2) of speedStat and a half tilt less.
+TEST_F(PlayerStateMachineTest, GroundSpeedIsTheInputNormalisedWithTheVerticalSpeed) {
+    struct Case {
+        glm::vec2 axes;
+        float share;  // of speedStat
+    } cases[] = {
+        {{1, 0}, 0.70711f},                // full tilt along one axis
+        {{0.70711f, 0.70711f}, 0.70711f},  // full tilt on the diagonal
+        {{0, -1}, 0.70711f},
+        {{0.5f, 0}, 0.44721f},  // half tilt: 0.5 / sqrt(1.25)
+        {{0.3f, 0.4f}, 0.44721f},
+    };
+    Step(30);  // on the floor in Defend + Walk
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.axes.x << ", " << c.axes.y);
+        joystick->SetAxes(c.axes.x, c.axes.y);
+        Step(2);
+        const glm::vec3 start = soldier->transform().position();
+        Step(30);
+        glm::vec3 moved = soldier->transform().position() - start;
+        moved.y = 0;
+        EXPECT_NEAR(glm::length(moved), c.share * soldier->Speed() * 0.5f, 0.02f);
+        joystick->SetAxes(0, 0);
+        Step(2);
+    }
+}
+
+// He turns from the input's direction D toward his current facing, by at most one step's turn
+// (720 deg/s over 1/60 s = 12 degrees): facing within 12 degrees of D he keeps his facing,
+// facing further away he snaps to 12 degrees off D at once.
+TEST_F(PlayerStateMachineTest, TheTurnRunsFromTheInputDirectionTowardTheFacing) {
+    struct Case {
+        float offInput;  // degrees between his facing and D before the step
+        float after;     // and after it
+    } cases[] = {{5, 5}, {11, 11}, {30, 12}, {90, 12}, {170, 12}};
+    Step(30);
+    const glm::vec3 input = glm::normalize(glm::vec3(0.6f, 0, 0.8f));
+    const glm::quat wanted = engine::math::LookRotation(input);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offInput);
+        joystick->SetAxes(0, 0);
+        Step();
+        soldier->transform().SetRotation(glm::angleAxis(glm::radians(c.offInput), glm::vec3(0, 1, 0)) *
+                                         wanted);
+        joystick->SetAxes(input.x, input.z);
+        Step();
+        EXPECT_NEAR(engine::math::Angle(soldier->transform().forward(), input), c.after, 0.05f);
+    }
 }
 
 TEST_F(PlayerStateMachineTest, AnEnemyInSightSwitchesToShootingOneStepLater) {
@@ -196,6 +248,18 @@ TEST_F(WinTest, AWinHidesTheBarStopsTheGunAndTurnsToTheCamera) {
     EXPECT_FALSE(line->enabled());
     EXPECT_FALSE(soldier->m_HealthBar->gameObject().activeSelf());
     EXPECT_NEAR(soldier->transform().forward().z, -1.0f, 1e-3f) << "faces the camera, level";
+    EXPECT_NEAR(soldier->transform().forward().y, 0.0f, 1e-3f);
+}
+
+TEST_F(WinTest, WithNoCameraNamedHeTurnsToTheMainCamera) {
+    auto* camera = eng->scenes().CreateGameObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    camera->transform().SetPosition({10, 12, 0});
+    ASSERT_FALSE(soldier->cameraTransform);
+    Step(5);
+    game::EventManager::Broadcast(game::Events::LevelWinEvent);
+    EXPECT_NEAR(soldier->transform().forward().x, 1.0f, 1e-3f) << "faces the main camera, level";
     EXPECT_NEAR(soldier->transform().forward().y, 0.0f, 1e-3f);
 }
 

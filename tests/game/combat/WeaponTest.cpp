@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "CombatTestWorld.h"
 #include "engine/anim/LineRenderer.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/Burnable.h"
 #include "game/combat/Conductable.h"
 #include "game/combat/DamageArea.h"
@@ -114,6 +119,90 @@ TEST_F(WeaponTest, ShotgunPelletsAndTheirSpeedSpread) {
             EXPECT_LE(speed, 38);
         }
         gun->gameObject().SetActive(false);
+    }
+}
+
+// Each pellet of a multi-pellet shot leaves at the gun's speed plus a uniform draw from -8 to 8
+// m/s: the draws fill the whole band on both sides, whatever the base speed.
+TEST_F(WeaponTest, ShotgunPelletSpeedsFillTheEightEitherWayBand) {
+    struct Case {
+        float bulletSpeed;
+        float bulletsPerShot;
+        float spread;  // expected half-width of the band
+    } cases[] = {{30, 5, 8}, {12, 3, 8}, {50, 2, 8}, {30, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bulletSpeed << " m/s, " << c.bulletsPerShot << " pellets");
+        auto* gun = MakeGun<game::ShotGun>({0, 0, 0}, 1);
+        gun->bulletPrefab = engine::TemplateRef("templates/bullet.json");
+        gun->bulletsPerShot = c.bulletsPerShot;
+        gun->bulletSpeed = c.bulletSpeed;
+        gun->delayBetweenShots = 0;
+        std::vector<float> speeds;
+        for (int shot = 0; shot < 60; ++shot) {
+            eng->Frame(1.0 / 60);
+            for (auto* copy : Active("templates/bullet.json"))
+                copy->SetActive(false);
+            gun->Attack(nullptr);
+            for (auto* bullet : Active("templates/bullet.json"))
+                speeds.push_back(bullet->GetComponent<game::ProjectileStandard>()->Speed - c.bulletSpeed);
+        }
+        ASSERT_EQ(speeds.size(), 60u * static_cast<std::size_t>(c.bulletsPerShot));
+        const auto [low, high] = std::minmax_element(speeds.begin(), speeds.end());
+        EXPECT_GE(*low, -c.spread);
+        EXPECT_LE(*high, c.spread);
+        EXPECT_LE(*low, -0.75f * c.spread) << "reaches down the band";
+        EXPECT_GE(*high, 0.75f * c.spread) << "reaches up the band";
+        float sum = 0;
+        for (float s : speeds)
+            sum += s;
+        EXPECT_NEAR(sum / static_cast<float>(speeds.size()), 0.0f, 0.2f * c.spread + 1e-6f) << "centred";
+        for (auto* copy : Active("templates/bullet.json"))
+            copy->SetActive(false);
+        gun->gameObject().SetActive(false);
+    }
+}
+
+// A bullet with knockback pushes a target with a body away from where it hit, along the ground,
+// by an impulse of knockbackForce; without knockback nothing moves.
+TEST_F(WeaponTest, KnockbackPushesTheBodyAwayAlongTheGround) {
+    struct Case {
+        bool knockBack;
+        float force;  // N s
+        float mass;   // kg
+        float speed;  // m/s expected
+    } cases[] = {{true, 6, 2, 3}, {true, 6, 3, 2}, {true, 1, 0.5f, 2}, {false, 6, 2, 0}};
+    float row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.knockBack ? "knockback " : "none ") << c.force << " N s on " << c.mass << " kg");
+        row += 10;
+        const std::string knock = "templates/knock" + std::to_string(static_cast<int>(row)) + ".json";
+        Write(knock, std::string(R"({ "name": "Knock", "layer": "Projectile", "components": [
+            { "type": "SphereCollider", "config": { "radius": 0.1, "isTrigger": true, "continuous": true } },
+            { "type": "ProjectileStandard", "config": { "HittableLayers": ["Enemy"], "knockBack": )") +
+                         (c.knockBack ? "true" : "false") + R"(, "knockbackForce": )" +
+                         std::to_string(c.force) + " } } ] }");
+        pool->CreatePool(engine::TemplateRef(knock), 2);
+        // Off the line of fire to the side and a little above it: the push is along the ground,
+        // from the hit toward the target.
+        auto target = MakeTarget("Target", {5, 0.2f, row + 0.3f}, 1000);
+        auto* body = target.object->AddComponent<engine::Rigidbody>();
+        body->mass = c.mass;
+        body->useGravity = false;
+        auto* gun = MakeGun<game::NormalGun>({0, 0, row}, 10);
+        gun->bulletPrefab = engine::TemplateRef(knock);
+        gun->bulletSpeed = 20;
+        eng->RunFrames(1);
+        gun->Attack(nullptr);
+        ASSERT_TRUE(
+            testing_support::RunUntil(*eng, 60, [&] { return target.health->CurrentHealth() < 1000; }));
+        const glm::vec3 v = body->velocity();
+        EXPECT_NEAR(glm::length(glm::vec2(v.x, v.z)), c.speed, 0.02f * c.speed + 1e-4f);
+        EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+        if (c.knockBack) {
+            EXPECT_GT(v.x, 0.0f) << "away from the gun";
+            EXPECT_GT(v.z, 0.0f) << "to the side the target stands";
+        }
     }
 }
 
@@ -300,6 +389,33 @@ TEST_F(FlameTest, HidingTheFlameFirstLeavesTheTargetBurning) {
     EXPECT_TRUE(burnable->isBurning) << "the pending stop went with the flame";
     zombie.object->SetActive(false);
     EXPECT_FALSE(burnable->isBurning) << "until the target is put away";
+}
+
+TEST_F(FlameTest, EachBurstLogsItsAttackOnce) {
+    auto f = MakeFlamethrower();
+    eng->RunFrames(1);
+    engine::LogCapture capture;
+    const auto attacks = [&] {
+        int n = 0;
+        for (const auto& record : capture.Records())
+            n += record.level == engine::LogLevel::Info && record.message == "攻击";
+        return n;
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        f.gun->Attack(nullptr);
+        eng->RunFrames(1);
+    }
+    EXPECT_EQ(attacks(), 1) << "one line for a half-second burst";
+    f.gun->StopAttack();
+    for (int frame = 0; frame < 10; ++frame) {
+        f.gun->Attack(nullptr);
+        eng->RunFrames(1);
+    }
+    EXPECT_EQ(attacks(), 2) << "the next burst logs again";
+    f.gun->gameObject().SetActive(false);  // put away mid-burst (out of the fight)
+    f.gun->gameObject().SetActive(true);
+    f.gun->Attack(nullptr);
+    EXPECT_EQ(attacks(), 3);
 }
 
 }  // namespace

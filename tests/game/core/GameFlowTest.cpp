@@ -93,6 +93,63 @@ TEST_F(GameFlowTest, WinningAnOlderChosenLevelLeavesTheRecordAlone) {
     EXPECT_EQ(engine::Prefs().GetString("DataLevel"), saved);
 }
 
+// Wins the level on show and collects: back in the lobby with the record's level loaded.
+bool WinAndCollect(engine::Engine& eng) {
+    GameManager* gm = GameManager::Instance();
+    gm->StartLevel();
+    Level()->WinGame();
+    if (!RunUntil(eng, 60, [] { return State() == GameState::END_GAME; }))
+        return false;
+    gm->LoadLevel();
+    return RunUntil(eng, 30, [&] { return !gm->IsLevelLoading && State() == GameState::LOBBY; });
+}
+
+TEST_F(GameFlowTest, AfterTheLastLevelWrapsEveryWinOfTheRecordsLevelMovesItOn) {
+    // Level 10 reached for the first time; levels 1 to 9 played before.
+    engine::Prefs().SetString(
+        "DataLevel",
+        R"({"levelType":0,"displayLevel":10,"levelTypesIndex":{"Normal":{"levelType":0,"currentLevel":10,"maxLevel":10,"LevelReached":9}},"LevelConstraint":{},"LevelType":0,"DisplayLevel":10})");
+    for (int level = 1; level <= 9; ++level)
+        game::PlayerDataManager::SetUnlockedLevel(level);
+    ASSERT_TRUE(BootToLobby());
+    GameManager* gm = GameManager::Instance();
+    ASSERT_EQ(Level()->level, 10);
+
+    struct Step {
+        int played;
+        int next;
+        int displayLevel;
+    } steps[] = {{10, 1, 11}, {1, 2, 12}, {2, 3, 13}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.played);
+        ASSERT_EQ(Level()->level, step.played);
+        ASSERT_TRUE(WinAndCollect(*eng));
+        EXPECT_EQ(gm->CurrentLevel(), step.next);
+        EXPECT_EQ(gm->DataLevel()->DisplayLevel(), step.displayLevel);
+        EXPECT_EQ(Level()->level, step.next);
+    }
+    // Saved in the record's own format.
+    EXPECT_EQ(
+        engine::Prefs().GetString("DataLevel"),
+        R"({"levelType":0,"displayLevel":13,"levelTypesIndex":{"Normal":{"levelType":0,"currentLevel":3,"maxLevel":3,"LevelReached":2}},"LevelConstraint":{},"LevelType":0,"DisplayLevel":13})");
+
+    // A lower level chosen on the stage screen and won leaves the record where it stands.
+    const std::string saved = engine::Prefs().GetString("DataLevel");
+    gm->ChangeLevel(1);
+    ASSERT_TRUE(RunUntil(*eng, 30, [&] { return !gm->IsLevelLoading && State() == GameState::LOBBY; }));
+    ASSERT_TRUE(WinAndCollect(*eng));
+    EXPECT_EQ(engine::Prefs().GetString("DataLevel"), saved);
+    EXPECT_EQ(gm->DataLevel()->DisplayLevel(), 13);
+
+    // A restart goes on from the saved record.
+    Restart();
+    ASSERT_TRUE(BootToLobby());
+    EXPECT_EQ(GameManager::Instance()->CurrentLevel(), 3);
+    ASSERT_TRUE(WinAndCollect(*eng));
+    EXPECT_EQ(GameManager::Instance()->CurrentLevel(), 4);
+    EXPECT_EQ(GameManager::Instance()->DataLevel()->DisplayLevel(), 14);
+}
+
 TEST_F(GameFlowTest, LossRevivesIntoPlayAndSecondResultOnlyWarns) {
     ASSERT_TRUE(BootToLobby());
     GameManager* gm = GameManager::Instance();
@@ -173,6 +230,25 @@ TEST_F(GameFlowTest, RecordPastTheLastLevelIsClampedToTheLastLevelAndSaved) {
     EXPECT_NE(engine::Prefs().GetString("DataLevel").find(R"("currentLevel":10,"maxLevel":10)"),
               std::string::npos)
         << engine::Prefs().GetString("DataLevel");
+}
+
+// Stands in for the bunker scene's manager.
+class CountingTycoon : public engine::Component, public game::ITycoonManager {
+public:
+    void OnUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(GameFlowTest, TheRegisteredBunkerEndsTheLoadAndIsTicked) {
+    ASSERT_TRUE(BootToLobby());
+    GameManager* gm = GameManager::Instance();
+    auto* tycoon = eng->scenes().CreateGameObject("Bunker")->AddComponent<CountingTycoon>();
+    gm->IsLevelLoading = true;  // as the bunker's load request leaves it
+    gm->RegisterTycoonScene(tycoon);
+    EXPECT_EQ(State(), GameState::TYCOON);
+    EXPECT_FALSE(gm->IsLevelLoading);
+    eng->RunFrames(3);
+    EXPECT_EQ(tycoon->updates, 3);
 }
 
 }  // namespace

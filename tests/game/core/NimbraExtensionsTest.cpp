@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/NimbraExtensions.h"
 
 namespace {
@@ -98,12 +104,46 @@ TEST(NimbraExtensionsRandom, ShuffleKeepsTheElementsAndReplaysWithTheSeed) {
     EXPECT_NE(a, all);
 }
 
-TEST(NimbraExtensionsPointer, NothingIsOverTheInterfaceUntilItInstallsItsTest) {
-    NimbraExtensions::pointerOverInterface = nullptr;
-    EXPECT_FALSE(NimbraExtensions::IsPointerOverUIObject());
-    NimbraExtensions::pointerOverInterface = [] { return true; };
-    EXPECT_TRUE(NimbraExtensions::IsPointerOverUIObject());
-    NimbraExtensions::pointerOverInterface = nullptr;
+// The canvas hit test decides: the mouse pointer, or the first finger while any touches.
+TEST(NimbraExtensionsPointer, AsksTheCanvasHitTestForThePointerOrTheFirstTouch) {
+    engine::Engine eng;
+    engine::Scene& scene = eng.scenes().CreateScene("t");
+    auto& input = eng.AddSubsystem<engine::Input>();
+    input.SetScreenSize({540, 960});  // half the reference canvas
+    auto* canvas = scene.CreateGameObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    // A panel over the left half of the canvas, top to bottom.
+    auto* panel = scene.CreateGameObject("Panel", &canvas->transform());
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {0.5f, 1};
+    rect->sizeDelta = {0, 0};
+    panel->AddComponent<engine::Image>();
+
+    struct Case {
+        const char* what;
+        float pointerX;
+        std::optional<float> firstTouchX;
+        bool over;
+    } cases[] = {
+        {"pointer over the panel", 100, {}, true},
+        {"pointer over the world", 400, {}, false},
+        {"the first finger decides, not the pointer", 100, 400, false},
+        {"the first finger over the panel", 400, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input.FeedPointerPosition({c.pointerX, 480});
+        if (c.firstTouchX)
+            input.FeedTouchDown(0, {*c.firstTouchX, 480});
+        eng.Frame(1.0 / 60);
+        EXPECT_EQ(NimbraExtensions::IsPointerOverUIObject(), c.over);
+        if (c.firstTouchX) {
+            input.FeedTouchUp(0, {*c.firstTouchX, 480});
+            eng.Frame(1.0 / 60);
+            eng.Frame(1.0 / 60);
+        }
+    }
 }
 
 }  // namespace

@@ -159,6 +159,11 @@ TEST_F(PickUpTest, TwentyFiveGoldAddTwentyFiveAndShowAPopUpReadingTwentyFiveThat
     EXPECT_EQ(shown->Shown(), "25");
     const glm::vec3 start = shown->transform().position();
     EXPECT_GT(start.y, soldier->transform().position().y) << "above the soldier";
+    // At the soldier template's own pop-up anchor.
+    engine::Transform* anchor = soldier->transform().Find("PopUpAnchor");
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(soldier->m_UI.Get(), anchor);
+    EXPECT_LT(glm::distance(start, anchor->position()), 1e-4f);
     Step(static_cast<int>(shown->duration * 60) - 4);
     ASSERT_TRUE(shown->gameObject().activeSelf());
     EXPECT_GT(shown->transform().position().y, start.y + 0.8f * shown->height);
@@ -213,6 +218,8 @@ TEST_F(PickUpTest, AKilledZombiesBlueprintTouchedBySoldierRaisesTheStoredCountAn
     EXPECT_EQ(shown->Shown(), std::to_string(pickup->quantity));
     const glm::vec3 start = shown->transform().position();
     EXPECT_GT(start.y, soldier->transform().position().y) << "above the soldier";
+    EXPECT_LT(glm::distance(start, soldier->transform().Find("PopUpAnchor")->position()), 1e-4f)
+        << "at the soldier's pop-up anchor";
     Step();
     EXPECT_EQ(shown->m_Text->color, shown->m_Color);
     EXPECT_EQ(shown->m_Image->sprite, shown->m_Icons);

@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "engine/core/Log.h"
 #include "game/ui/ForceBar.h"
+#include "game/ui/PopupRateGame.h"
 #include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiWin.h"
@@ -137,40 +138,62 @@ namespace {
 
 class RatePromptTest : public EndOfLevelScreensTest {
 protected:
-    void SetUp() override {
-        EndOfLevelScreensTest::SetUp();
-        engine::GameObject* popup = eng->scenes().CreateGameObject("PopupRateGame", &root->transform());
-        popup->SetActive(false);
-        rate = popup->AddComponent<game::UICanvasPlain>();
-        ui->Win()->popupRateGame.Set(rate);
-    }
-    // Wins with the level record showing `displayLevel`, then collects.
-    bool WinAt(int displayLevel) {
-        game::GameManager::Instance()->DataLevel()->displayLevel = displayLevel;
+    // Wins the level on show, then waits past the prompt's half-second delay.
+    bool Win() {
         if (!WinLevel())
             return false;
         Frames(35);  // 0.58 s
         return true;
     }
-    game::UICanvas* rate = nullptr;
+    bool Collect() { return Press("UiWin/BtnCollectGem") && BackInLobby(); }
 };
 
-TEST_F(RatePromptTest, ShownAtMostOnceFromDisplayLevelFourOn) {
-    ASSERT_TRUE(WinAt(3));
-    EXPECT_FALSE(rate->IsShow());
-    EXPECT_EQ(engine::Prefs().GetInt("showRate", 0), 0);
-    ASSERT_TRUE(Press("UiWin/BtnCollectGem"));
-    ASSERT_TRUE(BackInLobby());
+TEST_F(RatePromptTest, TheShippedPromptShowsAfterTheFirstWinAtDisplayLevelFourAndNeverAgain) {
+    auto* rate = dynamic_cast<game::PopupRateGame*>(ui->Win()->popupRateGame.Get());
+    ASSERT_NE(rate, nullptr) << "the win screen ships its rate prompt";
+    for (int displayLevel = 1; displayLevel <= 3; ++displayLevel) {
+        SCOPED_TRACE(displayLevel);
+        ASSERT_EQ(game::GameManager::Instance()->DataLevel()->DisplayLevel(), displayLevel);
+        ASSERT_TRUE(Win());
+        EXPECT_FALSE(rate->IsShow());
+        EXPECT_EQ(engine::Prefs().GetInt("showRate", 0), 0);
+        ASSERT_TRUE(Collect());
+    }
 
-    ASSERT_TRUE(WinAt(4));
+    ASSERT_EQ(game::GameManager::Instance()->DataLevel()->DisplayLevel(), 4);
+    ASSERT_TRUE(Win());
     EXPECT_TRUE(rate->IsShow());
+    EXPECT_TRUE(rate->gameObject().activeInHierarchy());
     EXPECT_EQ(engine::Prefs().GetInt("showRate", 0), 1);
-    rate->Show(false);
-    ASSERT_TRUE(Press("UiWin/BtnCollectGem"));
-    ASSERT_TRUE(BackInLobby());
-
-    ASSERT_TRUE(WinAt(5));
+    // Pressing a star rates and closes it; the win screen stays for its reward.
+    ASSERT_TRUE(Press("PopupRateGame/Panel/Stars/Star5"));
+    EXPECT_EQ(rate->star, 5);
     EXPECT_FALSE(rate->IsShow());
+    EXPECT_TRUE(ui->Win()->IsShow());
+    ASSERT_TRUE(Collect());
+
+    ASSERT_TRUE(Win());
+    EXPECT_FALSE(rate->IsShow()) << "once per install";
+}
+
+TEST_F(RatePromptTest, EveryChoiceClosesThePrompt) {
+    auto* rate = dynamic_cast<game::PopupRateGame*>(ui->Win()->popupRateGame.Get());
+    ASSERT_NE(rate, nullptr);
+    struct Case {
+        const char* button;
+        int star;
+    } cases[] = {{"PopupRateGame/Panel/Stars/Star3", 3},
+                 {"PopupRateGame/Panel/Stars/Star5", 5},
+                 {"PopupRateGame/Panel/Stars/Star1", 1},
+                 {"PopupRateGame/Panel/BtnNoThanks", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        rate->Show(true);
+        ASSERT_TRUE(rate->IsShow());
+        ASSERT_TRUE(Press(c.button));
+        EXPECT_FALSE(rate->IsShow());
+        EXPECT_EQ(rate->star, c.star);
+    }
 }
 
 }  // namespace
