@@ -1,16 +1,29 @@
 #!/usr/bin/env python3
-"""Writes the ten arenas, the per-level wave spawners and the zombie bodies under assets/templates.
+"""Writes the ten arenas, the per-level wave spawners and the zombie bodies under assets/templates,
+and the zombie pools of the level scenes under assets/scenes.
 
-Run from the repository root after changing a number here; the JSON files are the content the game
-loads, this script only keeps their numbers consistent (arena size and obstacle count rise with the
-level, wave budgets rise within and across levels, every zombie kind appears by level 6).
+Run it after changing a number here; the JSON files are the content the game loads, this script
+only keeps their numbers consistent (arena size and obstacle count rise with the level, wave budgets
+rise within and across levels, every zombie kind appears by level 6, each level's zombie pools hold
+the most of each kind its waves can field).
+
+The level scenes are written by hand apart from their zombie pools: the script reads each scene,
+replaces the zombie entries of its PoolManager and leaves everything else as it is.
+
+    make_arenas_and_waves.py             rewrites the content in the repository
+    make_arenas_and_waves.py --out DIR   writes the same files under DIR instead (DIR/templates,
+                                         DIR/scenes), reading the hand-written scenes from the
+                                         repository; the test suite compares them with the
+                                         committed ones
 """
+import argparse
 import json
 import math
 import os
 import random
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "templates")
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
+ZOMBIES = "templates/zombies/"
 
 # Zombie kinds: template name, cost in wave budget units, body radius and height (m), walking speed
 # of the locomotion clip at playback speed 1 (m/s), mass (kg), level of first appearance. The
@@ -73,18 +86,36 @@ def waves(level):
             "waveValue": base + k * (2 + level),
             "waveWaitingTime": 3.0 if k == 0 else 4.0,
             "waveRate": round(0.5 + 0.1 * level, 2),
-            "enemies": [{"enemyPrefab": "templates/zombies/%s.json" % kd[0], "cost": kd[1]} for kd in allowed],
+            "enemies": [{"enemyPrefab": ZOMBIES + "%s.json" % kd[0], "cost": kd[1]} for kd in allowed],
         })
     return out
 
 
 def pools(level):
+    """The zombie pools of a level, in the order of KINDS: one more copy of each kind than its
+    cheapest wave can buy of it alone, at most CAP."""
     sizes = {}
     for w in waves(level):
         for e in w["enemies"]:
             n = min(CAP, w["waveValue"] // e["cost"] + 1)
             sizes[e["enemyPrefab"]] = max(sizes.get(e["enemyPrefab"], 0), n)
-    return sizes
+    order = [ZOMBIES + "%s.json" % k[0] for k in KINDS]
+    return [{"prefab": p, "poolSize": sizes[p]} for p in order if p in sizes]
+
+
+def with_zombie_pools(scene, level, path):
+    """The level scene with the zombie entries of its PoolManager replaced by this level's pools,
+    where the first of them stood (at the front when there was none)."""
+    managers = [c for o in scene.get("objects", []) for c in o.get("components", [])
+                if c.get("type") == "PoolManager"]
+    if len(managers) != 1:
+        raise SystemExit("%s: expected one PoolManager, found %d" % (path, len(managers)))
+    entries = managers[0].setdefault("config", {}).setdefault("pool", [])
+    zombie = [i for i, e in enumerate(entries) if str(e.get("prefab", "")).startswith(ZOMBIES)]
+    at = zombie[0] if zombie else 0
+    kept = [e for e in entries if not str(e.get("prefab", "")).startswith(ZOMBIES)]
+    managers[0]["config"]["pool"] = kept[:at] + pools(level) + kept[at:]
+    return scene
 
 
 PICKUPS = "templates/pickups/"
@@ -227,20 +258,23 @@ def zombie(kind):
     return out
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
+def write(out, rel, data):
+    path = os.path.join(out, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
+    with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=2, ensure_ascii=False)
         f.write("\n")
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", default=ASSETS, help="assets folder to write to (default: the repository's)")
+    out = parser.parse_args().out
     for kind in KINDS:
-        write("zombies/%s.json" % kind[0], zombie(kind))
+        write(out, "templates/zombies/%s.json" % kind[0], zombie(kind))
     for level in range(1, 11):
-        write("arenas/arena_%02d.json" % level, arena(level))
-        write("levels/level_%02d_waves.json" % level, {
+        write(out, "templates/arenas/arena_%02d.json" % level, arena(level))
+        write(out, "templates/levels/level_%02d_waves.json" % level, {
             "name": "Waves",
             "children": [
                 {"name": "AIManager", "components": [{"type": "AIManager"}]},
@@ -249,8 +283,10 @@ def main():
             ],
         })
     for level in range(1, 11):
-        print("level %02d pools:" % level, json.dumps(
-            [{"prefab": p, "poolSize": n} for p, n in sorted(pools(level).items())]))
+        rel = "scenes/level_%02d.json" % level
+        with open(os.path.join(ASSETS, rel), encoding="utf-8") as f:
+            scene = json.load(f)
+        write(out, rel, with_zombie_pools(scene, level, rel))
 
 
 if __name__ == "__main__":
