@@ -145,6 +145,39 @@ TEST(HeadlessRunnerTest, ALevelGoalStopsOnceWonAndTheReportTellsEachLevel) {
     EXPECT_EQ(record["displayLevel"], report["levelRecord"]["displayLevel"]);
 }
 
+// After a win the lobby shows the progress towards the next cosmetic reward, one step per win; a
+// full bar starts over and moves on to the next reward of the list whether the reward is taken or
+// given up. The bot plays the lobby as a player does, so five wins are five steps, whatever the
+// videos do.
+TEST(HeadlessRunnerTest, FiveWinsMoveTheRewardProgressFiveStepsThroughTheLobby) {
+    const auto rewards =
+        ReadJson(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / "data" / "reward_end_game.json");
+    ASSERT_TRUE(rewards["Datas"].is_array() && !rewards["Datas"].empty());
+    // The rule, walked by hand: each win fills one step of the current reward's bar.
+    int index = 0, progress = 0;
+    for (int win = 0; win < 5; ++win) {
+        if (index >= static_cast<int>(rewards["Datas"].size()))
+            index = 0;
+        if (++progress >= rewards["Datas"][static_cast<std::size_t>(index)]["NumberWin"].get<int>()) {
+            progress = 0;
+            ++index;
+        }
+    }
+    ASSERT_GT(index, 0) << "five wins should fill the first bar";
+
+    for (const sim::AdPolicy policy : {sim::AdPolicy::Watch, sim::AdPolicy::Skip}) {
+        testing_support::TempDir data;
+        sim::RunOptions options = LevelGoal(data, 5, 7);
+        options.adPolicy = policy;
+        std::ostringstream out;
+        const auto result = sim::RunHeadless(options, out);
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        engine::PreferenceStore store(data.path() / "prefs.sqlite");
+        EXPECT_EQ(store.GetInt("CurrentRewardEndGame", 0), index) << out.str();
+        EXPECT_EQ(store.GetInt("ProcessReceiveEndGame", 0), progress) << out.str();
+    }
+}
+
 // Each run is a child forked from this process, so that all start from the same process state, as
 // separate commands do: object ids come from one table for the whole process, and a game played
 // after another in the same process meets its objects in another order.
