@@ -121,6 +121,12 @@ TEST(HeadlessRunnerTest, ALevelGoalStopsOnceWonAndTheReportTellsEachLevel) {
         EXPECT_GE(level["attempts"].get<int>(), 1);
         EXPECT_GT(level["gameSeconds"].get<double>(), 10.0) << "a level takes its waves' time";
         EXPECT_GT(level["zombiesKilled"].get<int>(), 0);
+        // Attempt by attempt, adding up to the level's time.
+        ASSERT_EQ(level["attemptSeconds"].size(), level["attempts"].get<std::size_t>()) << level.dump();
+        double each = 0;
+        for (const auto& s : level["attemptSeconds"])
+            each += s.get<double>();
+        EXPECT_NEAR(each, level["gameSeconds"].get<double>(), 0.01);
         // The win screen's gems were collected before play moved on.
         EXPECT_GT(level["gemsAfter"].get<int>(), gemsBefore) << level.dump();
         EXPECT_GT(level["goldAfter"].get<int>(), 0) << "dropped gold was picked up";
