@@ -1,6 +1,8 @@
 #include "app/sim/AutoplayBot.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +26,7 @@
 #include "game/ui/UiController.h"
 #include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
 #include "game/ui/UiWin.h"
 
 namespace sim {
@@ -57,7 +60,6 @@ engine::Button* ButtonAt(engine::Graphic* hit) {
 
 // A shown button of `screen` whose object's name says it closes the screen.
 engine::Button* CloseButtonOf(const game::UICanvas& screen) {
-    std::vector<engine::Button*> buttons;
     std::vector<const engine::Transform*> open{&screen.transform()};
     while (!open.empty()) {
         const engine::Transform* t = open.back();
@@ -200,8 +202,10 @@ bool AutoplayBot::Tap(engine::Engine& engine, engine::Button* button) {
 
 void AutoplayBot::ClearCover(engine::Engine& engine, engine::Graphic* hit, double now) {
     game::UICanvas* cover = hit ? hit->gameObject().GetComponentInParent<game::UICanvas>() : nullptr;
-    if (cover == nullptr || !cover->IsShow())
-        return;  // nothing that closes: wait for it to go
+    // Nothing that closes, or the lobby's own frame (the lobby, the currency bar): wait for it.
+    if (cover == nullptr || !cover->IsShow() || dynamic_cast<game::UiMainLobby*>(cover) != nullptr ||
+        dynamic_cast<game::UiTop*>(cover) != nullptr)
+        return;
     if (auto* progress = dynamic_cast<game::PopupShowRewards*>(cover)) {
         // A full bar hands over to its reward in a moment; closing now would only hurry it.
         if (!progress->RewardDue() && Tap(engine, progress->btnClose.Get()))
@@ -243,10 +247,11 @@ void AutoplayBot::InLobby(engine::Engine& engine, double now) {
     const game::UiMainLobby* lobby = screens ? screens->MainLobby() : nullptr;
     engine::Button* play = lobby ? lobby->BtnPlay() : nullptr;
     glm::vec2 point{0.0f};
-    if (!Shown(play) || !ScreenCentre(*play, point))
-        return;  // the lobby is not up yet
+    if (play == nullptr || !ScreenCentre(*play, point))
+        return;  // no lobby to play from
+    // Where the play button is (or would be: a screen over the lobby may have hidden it).
     engine::Graphic* hit = engine::RaycastInterface(engine.scenes(), point);
-    if (ButtonAt(hit) == play) {
+    if (Shown(play) && ButtonAt(hit) == play) {
         // A reward video that paid has closed its pop-up; one asked for is not waited on any more.
         m_rewardVideoAsked = false;
         Tap(engine, play);

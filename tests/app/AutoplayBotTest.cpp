@@ -7,8 +7,11 @@
 #include "app/sim/PlayLog.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRaycast.h"
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
 #include "game/core/GameManager.h"
@@ -120,6 +123,14 @@ protected:
         return false;
     }
     static bool InGame() { return State() == GameState::IN_GAME; }
+    // The button a finger at the middle of the play button would press.
+    engine::Button* UnderThePlayButton() const {
+        engine::Button* play = ui->MainLobby()->BtnPlay();
+        const glm::vec2 centre =
+            play->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().center();
+        engine::Graphic* hit = engine::RaycastInterface(eng->scenes(), centre);
+        return hit ? hit->gameObject().GetComponentInParent<engine::Button>() : nullptr;
+    }
 
     game::UiController* ui = nullptr;
     sim::AutoplayBot bot;
@@ -128,6 +139,8 @@ protected:
 TEST_F(AutoplayLobbyTest, ThePlayButtonIsTappedOnlyWhereTheHitTestFindsIt) {
     // A glass pane over the whole lobby that belongs to no screen: nothing to close, so the bot
     // waits rather than pressing play behind it.
+    ASSERT_TRUE(testing_support::RunUntil(
+        *eng, 60 * 10, [&] { return UnderThePlayButton() == ui->MainLobby()->BtnPlay(); }));
     engine::GameObject& lobby = ui->MainLobby()->gameObject();
     engine::GameObject* pane = lobby.scene()->CreateGameObject("Pane", lobby.transform().parent());
     auto* rect = pane->AddComponent<engine::RectTransform>();
@@ -142,6 +155,25 @@ TEST_F(AutoplayLobbyTest, ThePlayButtonIsTappedOnlyWhereTheHitTestFindsIt) {
     ASSERT_TRUE(PlayUntil(3, InGame));
     EXPECT_EQ(bot.stats().levelsStarted, 1);
     EXPECT_EQ(bot.stats().lobbyPopups, 0);
+}
+
+TEST_F(AutoplayLobbyTest, AScreenWithoutACloseButtonOverThePlayButtonIsBackedOutOf) {
+    // The stage screen covers the lobby and has only its stage buttons: the bot taps none of them
+    // but leaves it with the back key, then plays the record's level. (First the start-up screen
+    // fades out.)
+    ASSERT_TRUE(testing_support::RunUntil(
+        *eng, 60 * 10, [&] { return UnderThePlayButton() == ui->MainLobby()->BtnPlay(); }));
+    ui->OpenUiStage();
+    eng->RunFrames(3);
+    game::UICanvas* stage = ui->uiStage.Get();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(stage->IsShow());
+    ASSERT_NE(UnderThePlayButton(), ui->MainLobby()->BtnPlay());
+    const int level = game::GameManager::Instance()->CurrentLevel();
+    ASSERT_TRUE(PlayUntil(5, InGame));
+    EXPECT_FALSE(stage->IsShow());
+    EXPECT_EQ(bot.stats().lobbyPopups, 1);
+    EXPECT_EQ(game::GameManager::Instance()->CurrentLevel(), level);
 }
 
 TEST_F(AutoplayLobbyTest, TheRewardProgressIsClosedAndAFullBarsRewardTakenBeforePlay) {
