@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-wqy-microhei
   python3
   xvfb xauth
+  python3
 )
 
 missing=()

@@ -1,27 +1,76 @@
 #include "app/sim/AutoplayBot.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualJoystick.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRaycast.h"
 #include "game/combat/PlayerStateMachine.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemsLevelManager.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/AIManager.h"
+#include "game/ui/PopupRewardEndGame.h"
+#include "game/ui/PopupShowRewards.h"
+#include "game/ui/UICanvas.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiLose.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
 #include "game/ui/UiWin.h"
 
 namespace sim {
 
 namespace {
+// The bot's finger in the lobby.
+constexpr int kFinger = 0;
+
 glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
+}
+
+bool Shown(const engine::Button* button) {
+    return button != nullptr && button->gameObject().activeInHierarchy();
+}
+
+// The middle of a button's rectangle in screen pixels, as a finger would aim at it.
+bool ScreenCentre(const engine::Button& button, glm::vec2& point) {
+    const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = engine::Canvas::RootCanvasOf(button.gameObject());
+    if (rect == nullptr || canvas == nullptr)
+        return false;
+    point = canvas->CanvasToScreen(rect->ScreenRect().center());
+    return true;
+}
+
+// The button a tap at `hit` would press (a tap on a label is a tap on its button).
+engine::Button* ButtonAt(engine::Graphic* hit) {
+    return hit ? hit->gameObject().GetComponentInParent<engine::Button>() : nullptr;
+}
+
+// A shown button of `screen` whose object's name says it closes the screen.
+engine::Button* CloseButtonOf(const game::UICanvas& screen) {
+    std::vector<const engine::Transform*> open{&screen.transform()};
+    while (!open.empty()) {
+        const engine::Transform* t = open.back();
+        open.pop_back();
+        if (engine::Button* b = t->gameObject().GetComponent<engine::Button>();
+            b && Shown(b) && t->gameObject().Name().find("Close") != std::string::npos)
+            return b;
+        for (const engine::Transform* child : t->children())
+            open.push_back(child);
+    }
+    return nullptr;
 }
 
 // Mostly along `direction`, swaying sideways with `phase`, so that a wall in the way is slid
@@ -138,15 +187,103 @@ void AutoplayBot::OnResultScreen(engine::Engine& engine, double secondsShown) {
     }
 }
 
+bool AutoplayBot::Tap(engine::Engine& engine, engine::Button* button) {
+    glm::vec2 point{0.0f};
+    if (!Shown(button) || !ScreenCentre(*button, point))
+        return false;
+    if (ButtonAt(engine::RaycastInterface(engine.scenes(), point)) != button)
+        return false;
+    engine::Input* input = engine::Input::Current();
+    input->FeedTouchDown(kFinger, point);
+    m_fingerDown = true;
+    m_fingerAt = point;
+    return true;
+}
+
+void AutoplayBot::ClearCover(engine::Engine& engine, engine::Graphic* hit, double now) {
+    game::UICanvas* cover = hit ? hit->gameObject().GetComponentInParent<game::UICanvas>() : nullptr;
+    // Nothing that closes, or the lobby's own frame (the lobby, the currency bar): wait for it.
+    if (cover == nullptr || !cover->IsShow() || dynamic_cast<game::UiMainLobby*>(cover) != nullptr ||
+        dynamic_cast<game::UiTop*>(cover) != nullptr)
+        return;
+    if (auto* progress = dynamic_cast<game::PopupShowRewards*>(cover)) {
+        // A full bar hands over to its reward in a moment; closing now would only hurry it.
+        if (!progress->RewardDue() && Tap(engine, progress->btnClose.Get()))
+            ++m_stats.lobbyPopups;
+        return;
+    }
+    if (auto* reward = dynamic_cast<game::PopupRewardEndGame*>(cover)) {
+        if (Tap(engine, reward->btnClaim.Get())) {
+            ++m_stats.lobbyPopups;
+            return;
+        }
+        if (!m_rewardVideoAsked) {
+            if (Tap(engine, reward->btnVideo.Get())) {
+                m_rewardVideoAsked = true;
+                m_rewardVideoAskedAt = now;
+                ++m_stats.lobbyPopups;
+            }
+            return;
+        }
+        if (now - m_rewardVideoAskedAt >= kRewardVideoWait && Tap(engine, reward->btnClose.Get()))
+            m_rewardVideoAsked = false;
+        return;
+    }
+    // A pop-up the bot does not know: its close button, else the phone's back key.
+    if (Tap(engine, CloseButtonOf(*cover))) {
+        ++m_stats.lobbyPopups;
+        return;
+    }
+    engine::log::Warning("autoplay: {} covers the play button and has no close button; pressing back",
+                         cover->gameObject().Name());
+    cover->OnBackPressed();
+    ++m_stats.lobbyPopups;
+}
+
+void AutoplayBot::InLobby(engine::Engine& engine, double now) {
+    if (now - m_stateSince < 0.5 || now < m_nextTapAt)
+        return;  // the lobby has a moment to show, a tap a moment to take effect
+    const game::UiController* screens = game::UiController::Instance();
+    const game::UiMainLobby* lobby = screens ? screens->MainLobby() : nullptr;
+    engine::Button* play = lobby ? lobby->BtnPlay() : nullptr;
+    glm::vec2 point{0.0f};
+    if (play == nullptr || !ScreenCentre(*play, point))
+        return;  // no lobby to play from
+    // Where the play button is (or would be: a screen over the lobby may have hidden it).
+    engine::Graphic* hit = engine::RaycastInterface(engine.scenes(), point);
+    if (Shown(play) && ButtonAt(hit) == play) {
+        // A reward video that paid has closed its pop-up; one asked for is not waited on any more.
+        m_rewardVideoAsked = false;
+        Tap(engine, play);
+    } else {
+        ClearCover(engine, hit, now);
+    }
+    m_nextTapAt = now + kTapPause;
+}
+
 void AutoplayBot::Step(engine::Engine& engine) {
     ++m_frames;
     game::GameManager* gm = game::GameManager::Instance();
     engine::Input* input = engine::Input::Current();
+    if (input != nullptr && m_fingerDown) {
+        input->FeedTouchUp(kFinger, m_fingerAt);
+        m_fingerDown = false;
+    }
     if (gm == nullptr || input == nullptr || gm->IsLevelLoading || gm->GetLevelManager() == nullptr)
         return;
     const auto state = gm->GameStateController()->CurrentGameState;
     const double now = engine.time().unscaledTime();
+    if (m_touchPending) {
+        input->FeedPrimaryButton(false);
+        m_touchPending = false;
+    }
     if (static_cast<int>(state) != m_lastState) {
+        if (m_lastState == static_cast<int>(game::GameState::LOBBY) && state == game::GameState::IN_GAME) {
+            ++m_stats.levelsStarted;
+            m_reviveAsked = false;
+            input->FeedPrimaryButton(true);  // the first touch starts the waves
+            m_touchPending = true;
+        }
         m_lastState = static_cast<int>(state);
         m_stateSince = now;
         if (state == game::GameState::END_GAME) {
@@ -156,19 +293,9 @@ void AutoplayBot::Step(engine::Engine& engine) {
                 ++m_stats.losses;
         }
     }
-    if (m_touchPending) {
-        input->FeedPrimaryButton(false);
-        m_touchPending = false;
-    }
     switch (state) {
         case game::GameState::LOBBY:
-            if (now - m_stateSince < 0.5)
-                return;  // the lobby has a moment to show
-            gm->StartLevel();
-            ++m_stats.levelsStarted;
-            m_reviveAsked = false;
-            input->FeedPrimaryButton(true);  // the first touch starts the waves
-            m_touchPending = true;
+            InLobby(engine, now);
             break;
         case game::GameState::IN_GAME: {
             // The level's joystick, looked up once per level rather than every frame.

@@ -1,10 +1,16 @@
 #pragma once
-// The headless player: presses play in the lobby, touches the screen to start the waves, and
+// The headless player: taps play in the lobby, touches the screen to start the waves, and
 // steers the soldier with the virtual joystick while he fires by himself: away from zombies that
 // come close, towards loot lying near, else in slow circles (or towards zombies held up far
 // away). On the win screen it collects the gems; on the lose screen it asks once per attempt for
 // the revive video and retries when no revive comes. It drives the game through its own buttons,
 // operations and joystick, exactly where a player's input would go.
+//
+// In the lobby it plays with a finger: it taps the play button in the middle of its rectangle
+// through the interface's own hit test, and when something else is on top there (the reward
+// progress after a win, the reward it leads to, any later pop-up) it deals with that first: it
+// closes the progress, asks for the reward's video and closes the reward when none has paid, and
+// closes or backs out of anything else.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -12,7 +18,9 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Button;
 class Engine;
+class Graphic;
 class VirtualJoystick;
 }  // namespace engine
 
@@ -24,6 +32,9 @@ struct AutoplayStats {
     // Lose screens seen (a revived attempt that fails again shows a second one).
     int losses = 0;
     int revivesAsked = 0;
+    // Pop-ups found over the lobby's play button and dealt with: closed, backed out of, or (a
+    // reward) its video asked for.
+    int lobbyPopups = 0;
 };
 
 class AutoplayBot {
@@ -32,6 +43,11 @@ public:
     static constexpr double kResultPause = 2.0;
     // Seconds it waits for a revive after asking for the video before it retries instead.
     static constexpr double kReviveWait = 5.0;
+    // Seconds it waits after a tap in the lobby before the next one, for the tap to take effect
+    // (a screen to close, a pop-up to grow in).
+    static constexpr double kTapPause = 0.5;
+    // Seconds it waits for a reward video to pay before it closes the reward pop-up.
+    static constexpr double kRewardVideoWait = 5.0;
     // Seconds on a result screen after which it loads the level itself, for a build whose
     // screens do not bring the game on (no win or lose screen in the main scene).
     static constexpr double kGiveUp = 15.0;
@@ -54,12 +70,25 @@ private:
     glm::vec2 Steer();
     void TrackKills(engine::Engine& engine);
     void OnResultScreen(engine::Engine& engine, double secondsShown);
+    void InLobby(engine::Engine& engine, double now);
+    // Deals with the pop-up that `hit` (what the hit test found over the play button) belongs to.
+    void ClearCover(engine::Engine& engine, engine::Graphic* hit, double now);
+    // Touches the middle of `button` with a finger, lifted after the next frame, when the hit test
+    // there finds this button; false (and no touch) when it is hidden or covered.
+    bool Tap(engine::Engine& engine, engine::Button* button);
 
     AutoplayStats m_stats;
     std::uint64_t m_frames = 0;
     int m_lastState = -1;
     double m_stateSince = 0;
     bool m_touchPending = false;
+    // A finger put down in the lobby, lifted at the same point after the next frame.
+    bool m_fingerDown = false;
+    glm::vec2 m_fingerAt{0.0f};
+    double m_nextTapAt = 0;
+    // The reward pop-up's video was asked for, at this time (real seconds).
+    bool m_rewardVideoAsked = false;
+    double m_rewardVideoAskedAt = 0;
     // The revive video of this attempt was asked for, at this time (real seconds).
     bool m_reviveAsked = false;
     double m_reviveAskedAt = 0;

@@ -36,6 +36,7 @@ void PlayLog::BeginAttempt(int level) {
         m_levels.push_back(next);
     }
     ++m_levels.back().attempts;
+    m_levels.back().attemptSeconds.push_back(0);
     m_levels.back().result = PlayResult::Unfinished;
 }
 
@@ -81,8 +82,11 @@ void PlayLog::Observe(engine::Engine& engine) {
     LevelPlay* last = Current();
     if (last == nullptr)
         return;
-    if (state == game::GameState::IN_GAME)
+    if (state == game::GameState::IN_GAME) {
         last->gameSeconds += elapsed;
+        if (!last->attemptSeconds.empty())
+            last->attemptSeconds.back() += elapsed;
+    }
 }
 
 void PlayLog::Finish() {

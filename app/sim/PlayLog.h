@@ -30,6 +30,8 @@ struct LevelPlay {
     int revives = 0;
     // Scaled game time spent in play, summed over the attempts, in seconds.
     double gameSeconds = 0;
+    // The same time attempt by attempt (a revived attempt counts as one).
+    std::vector<double> attemptSeconds;
     // Zombies that died while this level was played.
     int zombiesKilled = 0;
     // The player's currencies when play moved on from this level (or the run stopped).

@@ -28,6 +28,10 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
         entry["attempts"] = play.attempts;
         entry["revives"] = play.revives;
         entry["gameSeconds"] = Milli(play.gameSeconds);
+        nlohmann::ordered_json each = nlohmann::ordered_json::array();
+        for (const double s : play.attemptSeconds)
+            each.push_back(Milli(s));
+        entry["attemptSeconds"] = std::move(each);
         entry["zombiesKilled"] = play.zombiesKilled;
         entry["goldAfter"] = play.goldAfter;
         entry["gemsAfter"] = play.gemsAfter;

@@ -10,9 +10,7 @@ namespace game {
 struct AIAccelerationZombieConfig : ContactZombieConfig {
     // Metres of horizontal distance to the soldier at which it crawls.
     float distanceAccel = 0.0f;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIAccelerationZombieConfig, rotationSpeed, movingSpeed,
-                                                DeathVfx, DeathVfxSpawnPoint, _damageLayer, damagePercentage,
-                                                distanceAccel)
+    ENGINE_DEFINE_DERIVED_CONFIG(AIAccelerationZombieConfig, ContactZombieConfig, distanceAccel)
 };
 
 class AIAccelerationZombie : public ContactZombieAI<AIAccelerationZombieConfig> {

@@ -20,9 +20,8 @@ struct AIExplosionZombieConfig : virtual MobileAIConfig {
     // The blast; its own radius applies. This object's DamageArea when empty.
     engine::SceneRef<game::DamageArea> DamageArea;
     LayerMask DamageLayer;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIExplosionZombieConfig, rotationSpeed, movingSpeed,
-                                                BodyTransform, ImpactVFX, DamageExplosion, DamageArea,
-                                                DamageLayer)
+    ENGINE_DEFINE_DERIVED_CONFIG(AIExplosionZombieConfig, MobileAIConfig, BodyTransform, ImpactVFX,
+                                 DamageExplosion, DamageArea, DamageLayer)
 };
 
 class AIExplosionZombie : public ZombieAI, public AIExplosionZombieConfig {

@@ -11,9 +11,7 @@ namespace game {
 struct AIGiantZombieConfig : ContactZombieConfig {
     // Health points per second, while below maximum.
     float amountRegenHealthPerSecond = 0.0f;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIGiantZombieConfig, rotationSpeed, movingSpeed, DeathVfx,
-                                                DeathVfxSpawnPoint, _damageLayer, damagePercentage,
-                                                amountRegenHealthPerSecond)
+    ENGINE_DEFINE_DERIVED_CONFIG(AIGiantZombieConfig, ContactZombieConfig, amountRegenHealthPerSecond)
 };
 
 class AIGiantZombie : public ContactZombieAI<AIGiantZombieConfig> {

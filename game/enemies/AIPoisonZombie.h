@@ -17,8 +17,8 @@ struct AIPoisonZombieConfig : ZombieDeathConfig {
     float range = 0.0f;   // metres, radius of the discharge
     LayerMask damageLayer;
     engine::SceneRef<engine::ParticleEffect> poisonVFX;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIPoisonZombieConfig, rotationSpeed, movingSpeed, DeathVfx,
-                                                DeathVfxSpawnPoint, damage, range, damageLayer, poisonVFX)
+    ENGINE_DEFINE_DERIVED_CONFIG(AIPoisonZombieConfig, ZombieDeathConfig, damage, range, damageLayer,
+                                 poisonVFX)
 };
 
 class AIPoisonZombie : public DeathClipZombieAI<AIPoisonZombieConfig> {

@@ -16,8 +16,7 @@ struct AISoldierZombieConfig : ZombieDeathConfig {
     // The wielder's share of each bullet's damage, added to the gun's own.
     float weaponDamage = 0.0f;
     engine::SceneRef<WeaponControl> m_Weapon;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AISoldierZombieConfig, rotationSpeed, movingSpeed,
-                                                weaponDamage, DeathVfx, DeathVfxSpawnPoint, m_Weapon)
+    ENGINE_DEFINE_DERIVED_CONFIG(AISoldierZombieConfig, ZombieDeathConfig, weaponDamage, m_Weapon)
 };
 
 class AISoldierZombie : public DeathClipZombieAI<AISoldierZombieConfig> {

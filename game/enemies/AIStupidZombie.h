@@ -9,10 +9,8 @@
 
 namespace game {
 
-struct AIStupidZombieConfig : ContactZombieConfig {
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AIStupidZombieConfig, rotationSpeed, movingSpeed, DeathVfx,
-                                                DeathVfxSpawnPoint, _damageLayer, damagePercentage)
-};
+// Nothing beyond the contact zombie's fields, read by that layer's reader.
+struct AIStupidZombieConfig : ContactZombieConfig {};
 
 class AIStupidZombie : public ContactZombieAI<AIStupidZombieConfig> {
 public:

@@ -6,10 +6,13 @@
 //
 // Configuration is layered the same way: every kind's configuration holds the walking speeds
 // (MobileAIConfig); the five kinds that play a death clip add ZombieDeathConfig, and the three that
-// hurt by touch ContactZombieConfig on top of it.
+// hurt by touch ContactZombieConfig on top of it. Each layer reads and writes its own fields (all
+// from the one flat configuration object of the kind), so a kind's configuration names only the
+// fields it adds, and a field shared by several kinds is declared once, in its layer.
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/DerivedConfig.h"
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
@@ -33,6 +36,7 @@ struct ZombieDeathConfig : virtual MobileAIConfig {
     // when empty); may be empty.
     engine::TemplateRef DeathVfx;
     engine::SceneRef<engine::Transform> DeathVfxSpawnPoint;
+    ENGINE_DEFINE_DERIVED_CONFIG(ZombieDeathConfig, MobileAIConfig, DeathVfx, DeathVfxSpawnPoint)
 };
 
 struct ContactZombieConfig : ZombieDeathConfig {
@@ -40,6 +44,7 @@ struct ContactZombieConfig : ZombieDeathConfig {
     LayerMask _damageLayer;
     // Percent of the victim's maximum health per hit.
     float damagePercentage = 0.0f;
+    ENGINE_DEFINE_DERIVED_CONFIG(ContactZombieConfig, ZombieDeathConfig, _damageLayer, damagePercentage)
 };
 
 class ZombieAI : public MobileAI, public IEnemy {

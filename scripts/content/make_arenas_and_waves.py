@@ -1,16 +1,29 @@
 #!/usr/bin/env python3
-"""Writes the ten arenas, the per-level wave spawners and the zombie bodies under assets/templates.
+"""Writes the ten arenas, the per-level wave spawners and the zombie bodies under assets/templates,
+and the zombie pools of the level scenes under assets/scenes.
 
-Run from the repository root after changing a number here; the JSON files are the content the game
-loads, this script only keeps their numbers consistent (arena size and obstacle count rise with the
-level, wave budgets rise within and across levels, every zombie kind appears by level 6).
+Run it after changing a number here; the JSON files are the content the game loads, this script
+only keeps their numbers consistent (arena size and obstacle count rise with the level, wave budgets
+rise within a level, later levels are denser and tougher rather than longer, every zombie kind
+appears by level 6, each level's zombie pools hold the most of each kind its waves can field).
+
+The level scenes are written by hand apart from their zombie pools: the script reads each scene,
+replaces the zombie entries of its PoolManager and leaves everything else as it is.
+
+    make_arenas_and_waves.py             rewrites the content in the repository
+    make_arenas_and_waves.py --out DIR   writes the same files under DIR instead (DIR/templates,
+                                         DIR/scenes), reading the hand-written scenes from the
+                                         repository; the test suite compares them with the
+                                         committed ones
 """
+import argparse
 import json
 import math
 import os
 import random
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "templates")
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
+ZOMBIES = "templates/zombies/"
 
 # Zombie kinds: template name, cost in wave budget units, body radius and height (m), walking speed
 # of the locomotion clip at playback speed 1 (m/s), mass (kg), level of first appearance. The
@@ -23,7 +36,33 @@ KINDS = [
     ("soldier_zombie", 4, 0.45, 1.9, 1.5, 80, 5),
     ("giant_zombie", 6, 0.9, 3.2, 1.1, 250, 6),
 ]
-WAVES_PER_LEVEL = [2, 2, 3, 3, 4, 4, 5, 5, 6, 6]
+# Per level: waves, the budget of all its waves together, and the wave rate (two spawns are
+# 1 s + 1 / rate apart). A level is a fight of one to three minutes for the bare soldier (the
+# headless bot's median attempt, videos skipped, is 65 s at level 1 and stays under 170 s up to
+# level 10), so later levels are not longer but denser (spawns closer together) and tougher
+# (costlier kinds, see cheap): the bare soldier wins level 1 at the first try nearly always and
+# level 10 about one time in five.
+LEVELS = [
+    (2, 15, 0.6),
+    (2, 22, 0.8),
+    (3, 40, 1.0),
+    (3, 50, 1.2),
+    (3, 60, 1.5),
+    (3, 70, 1.8),
+    (3, 80, 2.1),
+    (4, 80, 3.5),
+    (4, 85, 4.5),
+    (4, 80, 6.0),
+]
+
+
+def cheap(level):
+    """Kinds of at most this cost fill only the first wave of the level: the plain and the fast
+    zombie from level 7, the poison and exploding ones too from level 9, and at level 10 the waves
+    after the first are giants alone."""
+    return 4 if level >= 10 else 3 if level >= 9 else 2 if level >= 7 else 0
+
+
 CAP = 70  # living zombies at most, so no pool needs more copies
 
 
@@ -63,28 +102,51 @@ def arena(level):
 
 
 def waves(level):
+    count, budget, rate = LEVELS[level - 1]
     kinds = [k for k in KINDS if k[6] <= level]
-    base = 6 + 4 * (level - 1)
+    # Each wave a quarter of the first one's budget more than the one before.
+    shares = [1 + 0.25 * k for k in range(count)]
     out = []
-    for k in range(WAVES_PER_LEVEL[level - 1]):
-        # Newer kinds join from the second wave of the level that introduces them.
-        allowed = [kd for kd in kinds if kd[6] < level or k > 0 or level == 1]
+    for k in range(count):
+        # Newer kinds join from the second wave of the level that introduces them; the cheap
+        # kinds of the later levels fill only the first.
+        allowed = [kd for kd in kinds if (kd[6] < level or k > 0 or level == 1) and
+                   (k == 0 or kd[1] > cheap(level))]
+        assert allowed, "level %d wave %d has no zombie kind" % (level, k)
         out.append({
-            "waveValue": base + k * (2 + level),
+            "waveValue": round(budget * shares[k] / sum(shares)),
             "waveWaitingTime": 3.0 if k == 0 else 4.0,
-            "waveRate": round(0.5 + 0.1 * level, 2),
-            "enemies": [{"enemyPrefab": "templates/zombies/%s.json" % kd[0], "cost": kd[1]} for kd in allowed],
+            "waveRate": rate,
+            "enemies": [{"enemyPrefab": ZOMBIES + "%s.json" % kd[0], "cost": kd[1]} for kd in allowed],
         })
     return out
 
 
 def pools(level):
+    """The zombie pools of a level, in the order of KINDS: one more copy of each kind than its
+    cheapest wave can buy of it alone, at most CAP."""
     sizes = {}
     for w in waves(level):
         for e in w["enemies"]:
             n = min(CAP, w["waveValue"] // e["cost"] + 1)
             sizes[e["enemyPrefab"]] = max(sizes.get(e["enemyPrefab"], 0), n)
-    return sizes
+    order = [ZOMBIES + "%s.json" % k[0] for k in KINDS]
+    return [{"prefab": p, "poolSize": sizes[p]} for p in order if p in sizes]
+
+
+def with_zombie_pools(scene, level, path):
+    """The level scene with the zombie entries of its PoolManager replaced by this level's pools,
+    where the first of them stood (at the front when there was none)."""
+    managers = [c for o in scene.get("objects", []) for c in o.get("components", [])
+                if c.get("type") == "PoolManager"]
+    if len(managers) != 1:
+        raise SystemExit("%s: expected one PoolManager, found %d" % (path, len(managers)))
+    entries = managers[0].setdefault("config", {}).setdefault("pool", [])
+    zombie = [i for i, e in enumerate(entries) if str(e.get("prefab", "")).startswith(ZOMBIES)]
+    at = zombie[0] if zombie else 0
+    kept = [e for e in entries if not str(e.get("prefab", "")).startswith(ZOMBIES)]
+    managers[0]["config"]["pool"] = kept[:at] + pools(level) + kept[at:]
+    return scene
 
 
 PICKUPS = "templates/pickups/"
@@ -153,9 +215,9 @@ KIND_PARTS = {
                            "bulletPrefab": "templates/projectiles/zombie_bullet.json"}}],
                    "children": [{"name": "Muzzle", "transform": {"position": [0, 0, 0.6]}}]}]),
     "giant_zombie": dict(
-        color=[0.5, 0.22, 0.2, 1], health=240, drops=(6, 3, 60),
+        color=[0.5, 0.22, 0.2, 1], health=300, drops=(6, 3, 60),
         behaviour={"type": "AIGiantZombie",
-                   "config": {"_damageLayer": ["Player"], "damagePercentage": 15, "amountRegenHealthPerSecond": 4}}),
+                   "config": {"_damageLayer": ["Player"], "damagePercentage": 25, "amountRegenHealthPerSecond": 4}}),
 }
 
 
@@ -227,20 +289,23 @@ def zombie(kind):
     return out
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
+def write(out, rel, data):
+    path = os.path.join(out, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
+    with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, indent=2, ensure_ascii=False)
         f.write("\n")
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", default=ASSETS, help="assets folder to write to (default: the repository's)")
+    out = parser.parse_args().out
     for kind in KINDS:
-        write("zombies/%s.json" % kind[0], zombie(kind))
+        write(out, "templates/zombies/%s.json" % kind[0], zombie(kind))
     for level in range(1, 11):
-        write("arenas/arena_%02d.json" % level, arena(level))
-        write("levels/level_%02d_waves.json" % level, {
+        write(out, "templates/arenas/arena_%02d.json" % level, arena(level))
+        write(out, "templates/levels/level_%02d_waves.json" % level, {
             "name": "Waves",
             "children": [
                 {"name": "AIManager", "components": [{"type": "AIManager"}]},
@@ -249,8 +314,10 @@ def main():
             ],
         })
     for level in range(1, 11):
-        print("level %02d pools:" % level, json.dumps(
-            [{"prefab": p, "poolSize": n} for p, n in sorted(pools(level).items())]))
+        rel = "scenes/level_%02d.json" % level
+        with open(os.path.join(ASSETS, rel), encoding="utf-8") as f:
+            scene = json.load(f)
+        write(out, rel, with_zombie_pools(scene, level, rel))
 
 
 if __name__ == "__main__":

@@ -121,6 +121,12 @@ TEST(HeadlessRunnerTest, ALevelGoalStopsOnceWonAndTheReportTellsEachLevel) {
         EXPECT_GE(level["attempts"].get<int>(), 1);
         EXPECT_GT(level["gameSeconds"].get<double>(), 10.0) << "a level takes its waves' time";
         EXPECT_GT(level["zombiesKilled"].get<int>(), 0);
+        // Attempt by attempt, adding up to the level's time.
+        ASSERT_EQ(level["attemptSeconds"].size(), level["attempts"].get<std::size_t>()) << level.dump();
+        double each = 0;
+        for (const auto& s : level["attemptSeconds"])
+            each += s.get<double>();
+        EXPECT_NEAR(each, level["gameSeconds"].get<double>(), 0.01);
         // The win screen's gems were collected before play moved on.
         EXPECT_GT(level["gemsAfter"].get<int>(), gemsBefore) << level.dump();
         EXPECT_GT(level["goldAfter"].get<int>(), 0) << "dropped gold was picked up";
@@ -143,6 +149,39 @@ TEST(HeadlessRunnerTest, ALevelGoalStopsOnceWonAndTheReportTellsEachLevel) {
     EXPECT_EQ(report["levelRecord"]["currentLevel"], 3);
     EXPECT_EQ(record["levelTypesIndex"]["Normal"]["currentLevel"], report["levelRecord"]["currentLevel"]);
     EXPECT_EQ(record["displayLevel"], report["levelRecord"]["displayLevel"]);
+}
+
+// After a win the lobby shows the progress towards the next cosmetic reward, one step per win; a
+// full bar starts over and moves on to the next reward of the list whether the reward is taken or
+// given up. The bot plays the lobby as a player does, so five wins are five steps, whatever the
+// videos do.
+TEST(HeadlessRunnerTest, FiveWinsMoveTheRewardProgressFiveStepsThroughTheLobby) {
+    const auto rewards =
+        ReadJson(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / "data" / "reward_end_game.json");
+    ASSERT_TRUE(rewards["Datas"].is_array() && !rewards["Datas"].empty());
+    // The rule, walked by hand: each win fills one step of the current reward's bar.
+    int index = 0, progress = 0;
+    for (int win = 0; win < 5; ++win) {
+        if (index >= static_cast<int>(rewards["Datas"].size()))
+            index = 0;
+        if (++progress >= rewards["Datas"][static_cast<std::size_t>(index)]["NumberWin"].get<int>()) {
+            progress = 0;
+            ++index;
+        }
+    }
+    ASSERT_GT(index, 0) << "five wins should fill the first bar";
+
+    for (const sim::AdPolicy policy : {sim::AdPolicy::Watch, sim::AdPolicy::Skip}) {
+        testing_support::TempDir data;
+        sim::RunOptions options = LevelGoal(data, 5, 7);
+        options.adPolicy = policy;
+        std::ostringstream out;
+        const auto result = sim::RunHeadless(options, out);
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        engine::PreferenceStore store(data.path() / "prefs.sqlite");
+        EXPECT_EQ(store.GetInt("CurrentRewardEndGame", 0), index) << out.str();
+        EXPECT_EQ(store.GetInt("ProcessReceiveEndGame", 0), progress) << out.str();
+    }
 }
 
 // Each run is a child forked from this process, so that all start from the same process state, as

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -71,7 +73,8 @@ TEST_F(LevelContentTest, EveryArenaBakesAWalledFloorAroundItsObstaclesAndGrowsWi
 
 TEST_F(LevelContentTest, EveryLevelHasTwoToSixWavesOfRisingBudgetsAndAllKindsAppearByLevelSix) {
     std::set<std::string> kindsSoFar;
-    int previousFirstBudget = 0;
+    float previousRate = 0;
+    int previousToughest = 0;
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         engine::GameObject* root = Place(Numbered("templates/levels/level_%02d_waves.json", level));
@@ -96,8 +99,15 @@ TEST_F(LevelContentTest, EveryLevelHasTwoToSixWavesOfRisingBudgetsAndAllKindsApp
             }
             previous = w.waveValue;
         }
-        EXPECT_GT(waves.front().waveValue, previousFirstBudget) << "levels get harder";
-        previousFirstBudget = waves.front().waveValue;
+        // Levels get harder by density and toughness rather than by length: spawns come closer
+        // together from one level to the next, and the last wave's cheapest kind never gets cheaper.
+        EXPECT_GT(waves.back().waveRate, previousRate) << "levels get denser";
+        previousRate = waves.back().waveRate;
+        int cheapest = INT_MAX;
+        for (const game::EnemyData& e : waves.back().enemies)
+            cheapest = std::min(cheapest, e.cost);
+        EXPECT_GE(cheapest, previousToughest) << "levels get tougher";
+        previousToughest = cheapest;
         if (level == 6) {
             EXPECT_EQ(kindsSoFar.size(), 6u);
         }
