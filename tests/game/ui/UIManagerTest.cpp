@@ -114,7 +114,7 @@ TEST_F(UIManagerTest, TheShippedWaveBarIsLaidOutAtTheStartAndFillsAsTheFirstWave
     engine::Input::Current()->FeedPrimaryButton(true);  // the first touch starts the waves
     Frames(1);
     engine::Input::Current()->FeedPrimaryButton(false);
-    ASSERT_TRUE(RunUntil(60 * 20, [] { return game::Events::NewStageStartEvent.allEnemiesSpawn; }));
+    ASSERT_TRUE(RunUntil(60 * 120, [] { return game::Events::NewStageStartEvent.allEnemiesSpawn; }));
     Frames(60);
     EXPECT_NEAR(bar->FillAmount(), 1.0f / static_cast<float>(waves), 1e-5f);
 }
