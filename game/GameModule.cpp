@@ -49,6 +49,7 @@
 #include "game/equipment/ResourceEquipmentPopUp.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
+#include "game/shop/SurvivorShopDataManager.h"
 #include "game/ui/BlackBorderBanner.h"
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
@@ -99,6 +100,7 @@ void RegisterGameComponents() {
     registry.Register<EquipmentResourcePickUp>("EquipmentResourcePickUp");
     registry.Register<ResourceEquipmentPopUp>("ResourceEquipmentPopUp");
     registry.Register<EquipmentDataManager>("EquipmentDataManager");
+    registry.Register<SurvivorShopDataManager>("SurvivorShopDataManager");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");
