@@ -35,10 +35,6 @@ void SurvivorShopDataManager::Awake() {
     m_data = LoadSurvivorShopData(dataSurvivorShop, kOwner);
 }
 
-void SurvivorShopDataManager::OnEnable() {
-    SimpleSceneSingleton<SurvivorShopDataManager>::OnEnable();
-}
-
 void SurvivorShopDataManager::OnDisable() {
     if (instance.Get() == this)
         instance.Reset();

@@ -68,7 +68,6 @@ public:
 
     // Reads the shop data asset.
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     // Stores the minimum date under each of the three time keys that is still empty, so a fresh
     // install has a new shop day and both video crates free.
