@@ -66,6 +66,7 @@
 #include "game/equipment/UiPopupResources.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
+#include "game/shop/SurvivorShopDataManager.h"
 #include "game/ui/BlackBorderBanner.h"
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
@@ -135,6 +136,7 @@ void RegisterGameComponents() {
     registry.Register<UiMiscellanies>("UiMiscellanies");
     registry.Register<EquipmentChangerPreviewCharacter>("EquipmentChangerPreviewCharacter");
     registry.Register<StoredPlayerStats>("StoredPlayerStats");
+    registry.Register<SurvivorShopDataManager>("SurvivorShopDataManager");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");

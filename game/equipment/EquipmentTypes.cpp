@@ -62,11 +62,6 @@ std::string StatsTypeName(StatsType type) {
     return NameOf(kNames, static_cast<int>(type));
 }
 
-std::string CrateTypeName(CrateType type) {
-    static constexpr std::array<const char*, kCrateTypeCount> kNames = {"NORMAL", "ADVANCE", "SUPER"};
-    return NameOf(kNames, static_cast<int>(type));
-}
-
 #define ZD_ENUM_JSON(E, count, what)                    \
     void from_json(const nlohmann::json& j, E& value) { \
         ReadNumber(j, value, count, what);              \
@@ -82,7 +77,6 @@ ZD_ENUM_JSON(Rarity, kRarityCount, "a rarity")
 ZD_ENUM_JSON(EffectType, kEffectTypeCount, "an effect type")
 ZD_ENUM_JSON(StatsType, kStatsTypeCount, "a stats type")
 ZD_ENUM_JSON(SortType, kSortTypeCount, "a sort type")
-ZD_ENUM_JSON(CrateType, kCrateTypeCount, "a crate type")
 
 #undef ZD_ENUM_JSON
 

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+// Crate kinds belong to the shop; the generator rolls by them.
+#include "game/shop/ShopTypes.h"
+
 namespace game {
 
 // The five slots of the soldier. Slot n is paid with blueprint n (ResourceType).
@@ -43,10 +46,6 @@ inline constexpr int kStatsTypeCount = 3;
 enum class SortType { BYRARITY = 0, BYSLOT = 1, BYLEVEL = 2 };
 inline constexpr int kSortTypeCount = 3;
 
-// The three crate kinds of the shop.
-enum class CrateType { NORMAL = 0, ADVANCE = 1, SUPER = 2 };
-inline constexpr int kCrateTypeCount = 3;
-
 // Member names as written ("Weapon", "LAZERGUN", "CAPTAIN"); an out-of-range value gives its number.
 std::string EquipmentTypeName(EquipmentType type);
 std::string WeaponTypeName(WeaponType type);
@@ -54,7 +53,6 @@ std::string ItemSetName(ItemSet set);
 std::string RarityName(Rarity rarity);
 std::string EffectTypeName(EffectType type);
 std::string StatsTypeName(StatsType type);
-std::string CrateTypeName(CrateType type);
 
 // The enum of a stored number, or nullopt when the number names no member.
 template <class E>
@@ -79,7 +77,5 @@ void from_json(const nlohmann::json& j, StatsType& value);
 void to_json(nlohmann::json& j, const StatsType& value);
 void from_json(const nlohmann::json& j, SortType& value);
 void to_json(nlohmann::json& j, const SortType& value);
-void from_json(const nlohmann::json& j, CrateType& value);
-void to_json(nlohmann::json& j, const CrateType& value);
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
-#include "game/core/Helper.h"
+#include "game/shop/ShopDate.h"
 
 namespace game {
 
@@ -35,18 +35,8 @@ std::string PellamExtensions::FormatLargeNumber(std::int64_t number) {
 }
 
 bool PellamExtensions::CheckConditionDay(std::string_view stringTimeCheck, int maxDays) {
-    if (stringTimeCheck.empty())
-        return false;
-    std::optional<engine::LocalDateTime> stored = Helper::ParseTimeText(stringTimeCheck);
-    if (!stored)
-        return true;
-    stored->hour = 0;
-    stored->minute = 0;
-    stored->second = 0;
-    const engine::WallTime midnight = engine::FromLocal(*stored);
-    const double days =
-        std::chrono::duration<double>(engine::GameTime().Now() - midnight).count() / (24.0 * 60.0 * 60.0);
-    return days >= static_cast<double>(maxDays);
+    // One reading of stored dates for the whole lobby: the shop's.
+    return ShopDate::CheckConditionDay(stringTimeCheck, maxDays);
 }
 
 std::string PellamExtensions::DisplayStringSortType(SortType sortType) {
