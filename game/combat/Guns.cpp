@@ -150,14 +150,17 @@ void LazerGun::Start() {
         return;
     m_LaserLine->_hittableLayer = _hittableLayer;
     m_LaserLine->_damageLayer = _damageLayer;
-    m_LaserLine->_damage = _damage;
+    m_LaserLine->_damage = RayDamage();
     m_LaserLine->_timeDelayDamage = _timeDelayDamage;
     m_LaserLine->_maxLength = _maxLength;
 }
 
 void LazerGun::Attack(engine::Transform* /*target*/) {
-    if (m_LaserLine)
-        m_LaserLine->FireLaser();
+    if (!m_LaserLine)
+        return;
+    // Refreshed every pull: the wielder's attack may have changed since the ray was set up.
+    m_LaserLine->_damage = RayDamage();
+    m_LaserLine->FireLaser();
 }
 
 void LazerGun::StopAttack() {

@@ -107,7 +107,7 @@ private:
 };
 
 struct LazerGunConfig : WeaponControlConfig {
-    float _damage = 5;              // per hit; the wielder's attack does not enter it
+    float _damage = 5;              // the gun's own damage per hit of the ray
     float _timeDelayDamage = 0.2f;  // seconds between two hits of the ray
     float _maxLength = 20;          // metres
     engine::SceneRef<ProjectileLaser> m_LaserLine;
@@ -118,12 +118,16 @@ struct LazerGunConfig : WeaponControlConfig {
                                                 _damageLayer)
 };
 
-// A continuous ray that damages the first thing it meets, once per _timeDelayDamage.
+// A continuous ray that damages the first thing it meets, once per _timeDelayDamage. Each hit
+// carries the gun's _damage plus the wielder's attack, so a better lazer gun hits harder as every
+// other gun does.
 class LazerGun : public ConfiguredWeapon<LazerGunConfig> {
 public:
     void Start() override;
     void Attack(engine::Transform* target) override;
     void StopAttack() override;
+
+    float RayDamage() const { return _damage + ownerDamage; }
 };
 
 // A gun slot with no behaviour of its own.

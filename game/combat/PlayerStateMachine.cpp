@@ -235,8 +235,10 @@ engine::Transform* PlayerStateMachine::AimAndFire() {
             transform().rotation(), engine::math::LookRotation(glm::normalize(direction)),
             rotateSpeed * Dt()));
     }
+    // The target goes with the trigger pull: bullets, flames and the ray ignore it, while rockets
+    // arc onto it and electric charges home in on it.
     if (gun != nullptr && gun->gameObject().activeInHierarchy())
-        gun->Attack(nullptr);
+        gun->Attack(target);
     return target;
 }
 

@@ -181,6 +181,10 @@ void ProjectileRocket::OnTriggerEnter(engine::Collider& other) {
 
 // ----- ProjectilePlasma -----
 
+void ProjectilePlasma::Awake() {
+    m_configuredThroughNumber = throughNumber;
+}
+
 void ProjectilePlasma::OnEnable() {
     OnShoot.Add(this, &ProjectilePlasma::OnLaunch);
     m_launched = false;
@@ -195,6 +199,8 @@ void ProjectilePlasma::OnLaunch(engine::Transform* target) {
     Speed = InitialSpeed;
     Damage = initialDamage;
     m_Velocity = transform().forward() * Speed;
+    // A pooled bolt pierces as many targets on every flight, not only on its first.
+    throughNumber = m_configuredThroughNumber;
     m_IgnoredColliders.clear();
     const float dt = Dt();
     transform().SetPosition(transform().position() + InheritedMuzzleVelocity * dt);
@@ -223,8 +229,9 @@ void ProjectilePlasma::OnTriggerEnter(engine::Collider& other) {
     auto* damageable = other.gameObject().GetComponent<Damageable>();
     if (other.IsTrigger() && damageable == nullptr)
         return;
+    // A zombie has a body and a touch sphere: the bolt spends one pierce per target, not per collider.
     for (const auto& ignored : m_IgnoredColliders) {
-        if (ignored == &other)
+        if (ignored && &ignored->gameObject() == &other.gameObject())
             return;
     }
     m_IgnoredColliders.emplace_back(&other);

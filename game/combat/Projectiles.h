@@ -9,8 +9,8 @@
 
 #include "engine/assets/SceneRef.h"
 #include "engine/physics/Collider.h"
-#include "game/core/LayerMask.h"
 #include "game/combat/ProjectileBase.h"
+#include "game/core/LayerMask.h"
 
 namespace game {
 
@@ -100,7 +100,7 @@ struct ProjectilePlasmaConfig {
     float ImpactVfxLifetime = 5;
     float ImpactVfxSpawnOffset = 0.1f;
     LayerMask HittableLayers;
-    int throughNumber = 2;  // damaged targets before the bolt stops; not restored on reuse
+    int throughNumber = 2;  // damaged targets before the bolt stops; full again at every launch
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ProjectilePlasmaConfig, Radius, Root, Tip, MaxLifeTime,
                                                 ImpactVfx, ImpactVfxLifetime, ImpactVfxSpawnOffset,
                                                 HittableLayers, throughNumber)
@@ -116,6 +116,7 @@ public:
     glm::vec3 m_Velocity{0.0f};
     glm::vec3 m_LastRootPosition{0.0f};
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -127,6 +128,7 @@ private:
 
     std::vector<engine::Ref<engine::Collider>> m_IgnoredColliders;
     bool m_launched = false;
+    int m_configuredThroughNumber = 0;  // the template's count, read when the bolt is made
 };
 
 struct ProjectileConductiveBeamConfig {
