@@ -97,7 +97,10 @@ void LightningSkillController::CastSkill() {
 
 engine::Routine LightningSkillController::Storm() {
     const double start = engine::GameTime().time();
-    while (engine::GameTime().time() - start < duration) {
+    // Waits end up to a hair before their time (the frame clock is a sum of steps): a storm of
+    // 5 s with a wave a second must not start a sixth wave at 4.999999 s.
+    constexpr double kClockSlack = 1e-6;
+    while (engine::GameTime().time() - start + kClockSlack < duration) {
         for (int i = 0; i < lightingPerWave; ++i)
             Strike();
         co_await WaitAtLeastAFrame(delayBetweenBolts);

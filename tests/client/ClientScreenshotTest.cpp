@@ -108,8 +108,8 @@ TEST_F(ClientScreenshotTest, TheLevelShowsTheSkillRowAndAPressedSkillDimsUnderIt
     const auto play = data.path() / "play.json";
     std::ofstream(play) << R"([{"frame": 400, "click": [540, 520]}])";
     const auto cast = data.path() / "cast.json";
-    // The rocket button's centre, in canvas units of the 1080x1920 reference.
-    std::ofstream(cast) << R"([{"frame": 400, "click": [540, 520]}, {"frame": 470, "click": [990, 427]}])";
+    // The rocket button's centre, in canvas units of the 1080x1920 reference (from the bottom).
+    std::ofstream(cast) << R"([{"frame": 400, "click": [540, 520]}, {"frame": 470, "click": [990, 1493]}])";
     const std::string ready = (data.path() / "skills.png").string();
     const std::string cooling = (data.path() / "skills-cooling.png").string();
     ASSERT_EQ(Shell(Client("--screenshot '" + ready + "' --frames 520 --script '" + play.string() + "'")), 0);

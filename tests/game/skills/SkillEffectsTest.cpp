@@ -4,6 +4,7 @@
 
 #include "SkillWorld.h"
 #include "engine/core/Log.h"
+#include "game/combat/Projectiles.h"
 #include "game/core/Events.h"
 #include "game/enemies/PoolManager.h"
 #include "game/skills/SkillControllers.h"
@@ -80,19 +81,27 @@ TEST_F(SkillEffectsTest, ATornadoPullsAndDamagesWhatIsInsideEveryIntervalAndIsGo
     const float interval = tornado->damageInterval;
     const glm::vec3 centre = twist->transform().position();
     const float startDistance = FlatDistance(target.object->transform().position(), centre);
+    // The first tick comes as the tornado shows, before the physics step has found anything inside;
+    // the target is damaged from the next tick on.
+    const double shownAt = eng->time().time();
+    auto until = [&](double t) { StepSeconds(shownAt + t - eng->time().time()); };
     Step(3);
-    EXPECT_EQ(hits, 1) << "the first tick lands when the target is found";
-    StepSeconds(interval * 0.8);
+    EXPECT_EQ(tornado->damageables.size(), 1u);
+    EXPECT_EQ(hits, 0);
+    until(interval - 0.05);
+    EXPECT_EQ(hits, 0);
+    until(interval + 0.05);
     EXPECT_EQ(hits, 1);
-    StepSeconds(interval * 0.4);
+    until(2 * interval + 0.05);
     EXPECT_EQ(hits, 2);
-    StepSeconds(1.0);
+    until(2.0);
     EXPECT_LT(FlatDistance(target.object->transform().position(), centre), startDistance - 0.3f)
         << "pulled toward the centre";
-    StepSeconds(3.9 - 1.0 - interval * 1.2 - 3.0 / 60);
+    until(3.9);
     EXPECT_TRUE(twist->activeSelf());
     const int hitsBeforeEnd = hits;
-    EXPECT_GE(hitsBeforeEnd, static_cast<int>(3.9f / interval));
+    // Ticks at every interval up to 3.9 s, the one at 0 s finding nobody.
+    EXPECT_EQ(hitsBeforeEnd, static_cast<int>(3.9f / interval));
     StepSeconds(0.2);
     EXPECT_FALSE(twist->activeSelf());
     EXPECT_TRUE(tornado->damageables.empty());
@@ -141,11 +150,21 @@ TEST_F(SkillEffectsTest, RocketsFallOntoMarkedGroundAndExplodeAmongTheZombies) {
     Step(2);
     Cast(ActivatedSkillType::Rocket);
     Step(1);
-    EXPECT_EQ(ActiveCopies("templates/skills/rocket.json"), rain->rocketPerWave);
+    std::vector<engine::GameObject*> firstWave;
+    for (engine::GameObject* copy :
+         game::PoolManager::instance()->Copies(*engine::TemplateRef("templates/skills/rocket.json").Get()))
+        if (copy->activeSelf())
+            firstWave.push_back(copy);
+    ASSERT_EQ(static_cast<int>(firstWave.size()), rain->rocketPerWave);
+    for (engine::GameObject* rocket : firstWave) {
+        EXPECT_NEAR(rocket->transform().position().y, rain->rocketHeight, 1.0f);
+        EXPECT_NEAR(rocket->transform().forward().y, -1.0f, 1e-4f) << "pointing straight down";
+    }
     EXPECT_EQ(ActiveCopies("templates/skills/target_marker.json"), rain->rocketPerWave);
     const float fall = rain->rocketHeight / rain->rocketSpeed;
     StepSeconds(fall + 0.1);
-    EXPECT_EQ(ActiveCopies("templates/skills/rocket.json"), 0) << "the first wave hit the ground";
+    for (engine::GameObject* rocket : firstWave)
+        EXPECT_FALSE(rocket->activeSelf()) << "the first wave hit the ground";
     EXPECT_GT(ActiveCopies("templates/effects/explosion.json"), 0);
     StepSeconds(rain->numwaves * rain->waveInterval + fall + rain->FXCounter);
     EXPECT_EQ(ActiveCopies("templates/skills/target_marker.json"), 0) << "markers go after their time";

@@ -34,6 +34,10 @@ protected:
                 return !game::GameManager::Instance()->IsLevelLoading && State() == game::GameState::LOBBY;
             }))
             return false;
+        // Loading a level clears the bus: listen from here.
+        game::EventManager::AddListener<game::PlayerCastSkillEvent>(
+            engine::ListenerKey::Of(&casts),
+            [this](game::PlayerCastSkillEvent& e) { casts.push_back(e.skillType); });
         if (!Press("UiMainLobby/BtnPlay"))
             return false;
         Frames(1);
@@ -171,7 +175,8 @@ TEST(SkillContentTest, EveryTemplateTheSkillsSpawnHasAPoolInEveryLevel) {
         char name[32];
         std::snprintf(name, sizeof name, "scenes/level_%02d.json", level);
         std::set<std::string> pooled;
-        for (const auto& o : read(name)["objects"])
+        const nlohmann::json scene = read(name);
+        for (const auto& o : scene["objects"])
             for (const auto& c : o.value("components", nlohmann::json::array()))
                 if (c["type"] == "PoolManager")
                     for (const auto& entry : c["config"]["pool"])
