@@ -67,6 +67,10 @@
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/shop/SurvivorShopDataManager.h"
+#include "game/skills/PlayerSkillController.h"
+#include "game/skills/SkillControllers.h"
+#include "game/skills/SkillEffects.h"
+#include "game/skills/SkillUISystem.h"
 #include "game/ui/BlackBorderBanner.h"
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
@@ -201,6 +205,15 @@ void RegisterGameComponents() {
     registry.Register<ProjectileFlame>("ProjectileFlame");
     registry.Register<ProjectileLaser>("ProjectileLaser");
     registry.Register<FlameThrowerAttackRadius>("FlameThrowerAttackRadius");
+    registry.Register<SkillUISystem>("SkillUISystem");
+    registry.Register<PlayerSkillController>("PlayerSkillController");
+    registry.Register<RocketSkillController>("RocketSkillController");
+    registry.Register<LightningSkillController>("LightningSkillController");
+    registry.Register<TornadoSkillController>("TornadoSkillController");
+    registry.Register<InvincibleSkillController>("InvincibleSkillController");
+    registry.Register<Lightning>("Lightning");
+    registry.Register<Tornado>("Tornado");
+    registry.Register<FreezeController>("FreezeController");
 }
 
 }  // namespace game

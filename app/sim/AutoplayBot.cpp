@@ -20,6 +20,7 @@
 #include "game/core/ItemsLevelManager.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/AIManager.h"
+#include "game/skills/SkillUISystem.h"
 #include "game/ui/PopupRewardEndGame.h"
 #include "game/ui/PopupShowRewards.h"
 #include "game/ui/UICanvas.h"
@@ -150,6 +151,26 @@ void AutoplayBot::TrackKills(engine::Engine& engine) {
     const double quiet = now - m_lastKillAt;
     // Hunting for one stall period, then back to normal play for the next.
     m_hunting = quiet >= kStallSeconds && std::fmod(quiet, 2 * kStallSeconds) >= kStallSeconds;
+}
+
+void AutoplayBot::UseSkills(engine::Engine& engine) {
+    const game::AIManager* enemies = game::AIManager::Instance();
+    const double now = engine.time().unscaledTime();
+    if (enemies == nullptr || enemies->NumberOfEnemyRemaining < kSkillCrowd ||
+        now - m_lastSkillAt < kSkillGap)
+        return;
+    if (!m_skills)
+        m_skills = engine.scenes().FindObjectOfType<game::SkillUISystem>();
+    game::SkillUISystem* row = m_skills.Get();
+    if (row == nullptr)
+        return;
+    for (const auto& b : row->buttonSkills) {
+        if (row->IsReady(b.skillType) && b.m_Button->Click()) {
+            m_lastSkillAt = now;
+            ++m_stats.skillsPressed;
+            return;
+        }
+    }
 }
 
 void AutoplayBot::OnResultScreen(engine::Engine& engine, double secondsShown) {
@@ -302,6 +323,7 @@ void AutoplayBot::Step(engine::Engine& engine) {
             if (!m_joystick)
                 m_joystick = engine.scenes().FindObjectOfType<engine::VirtualJoystick>();
             TrackKills(engine);
+            UseSkills(engine);
             if (engine::VirtualJoystick* stick = m_joystick.Get()) {
                 const glm::vec2 axes = Steer();
                 stick->SetAxes(axes.x, axes.y);

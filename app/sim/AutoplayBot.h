@@ -2,8 +2,9 @@
 // The headless player: taps play in the lobby, touches the screen to start the waves, and
 // steers the soldier with the virtual joystick while he fires by himself: away from zombies that
 // come close, towards loot lying near, else in slow circles (or towards zombies held up far
-// away). On the win screen it collects the gems; on the lose screen it asks once per attempt for
-// the revive video and retries when no revive comes. It drives the game through its own buttons,
+// away), and casts a ready skill while zombies crowd in. On the win screen it collects the gems;
+// on the lose screen it asks once per attempt for the revive video and retries when no revive
+// comes. It drives the game through its own buttons,
 // operations and joystick, exactly where a player's input would go.
 //
 // In the lobby it plays with a finger: it taps the play button in the middle of its rectangle
@@ -24,6 +25,10 @@ class Graphic;
 class VirtualJoystick;
 }  // namespace engine
 
+namespace game {
+class SkillUISystem;
+}  // namespace game
+
 namespace sim {
 
 struct AutoplayStats {
@@ -35,6 +40,8 @@ struct AutoplayStats {
     // Pop-ups found over the lobby's play button and dealt with: closed, backed out of, or (a
     // reward) its video asked for.
     int lobbyPopups = 0;
+    // Skill buttons pressed (a paid one asks for its video).
+    int skillsPressed = 0;
 };
 
 class AutoplayBot {
@@ -61,6 +68,10 @@ public:
     // Game seconds without a zombie death, zombies alive, after which the bot goes for the nearest
     // one, for as long again at most.
     static constexpr double kStallSeconds = 15.0;
+    // Skills are cast while at least this many zombies are alive, one press every kSkillGap real
+    // seconds at most (a paid skill's video may still be playing).
+    static constexpr int kSkillCrowd = 3;
+    static constexpr double kSkillGap = 4.0;
 
     // Called after every frame.
     void Step(engine::Engine& engine);
@@ -76,6 +87,7 @@ private:
     // Touches the middle of `button` with a finger, lifted after the next frame, when the hit test
     // there finds this button; false (and no touch) when it is hidden or covered.
     bool Tap(engine::Engine& engine, engine::Button* button);
+    void UseSkills(engine::Engine& engine);
 
     AutoplayStats m_stats;
     std::uint64_t m_frames = 0;
@@ -97,6 +109,8 @@ private:
     int m_lastAlive = 0;
     double m_lastKillAt = 0;
     bool m_hunting = false;
+    engine::Ref<game::SkillUISystem> m_skills;  // the level's skill row, looked up once per level
+    double m_lastSkillAt = -1e9;
 };
 
 }  // namespace sim

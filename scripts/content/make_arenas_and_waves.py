@@ -222,7 +222,7 @@ KIND_PARTS = {
 
 
 def status_children(height):
-    """The flame shown while burning and the bolt drawn to the next link of a lightning chain."""
+    """The flame shown while burning, the bolt drawn to the next link of a lightning chain and the ice of a freeze."""
     middle = [0, height / 2, 0]
     return [
         {"name": "Fire", "transform": {"position": middle}, "components": [{"type": "ParticleEffect", "config": {
@@ -233,6 +233,9 @@ def status_children(height):
         {"name": "Shock", "transform": {"position": middle}, "components": [{"type": "ParticleEffect", "config": {
             "duration": 0.3, "startLifetime": 0.3, "playOnAwake": False, "color": [0.55, 0.8, 1, 1],
             "startSize": 0.5}}]},
+        {"name": "Ice", "transform": {"position": middle}, "components": [{"type": "ParticleEffect", "config": {
+            "duration": 1.0, "startLifetime": 1.0, "playOnAwake": False, "color": [0.6, 0.9, 1, 0.8],
+            "startSize": 1.2}}]},
     ]
 
 
@@ -275,6 +278,7 @@ def zombie(kind):
                    {"type": "Damageable", "config": {}},
                    {"type": "Burnable", "config": {"OnFire": "Fire"}},
                    {"type": "Conductable", "config": {"m_LightningLine": "Lightning", "m_Partical": "Shock"}},
+                   {"type": "Frozenable", "config": {"OnFrozen": "Ice"}},
                    {"type": "OffScreenIndicator", "config": {"color": body_color}}]
     components += parts.get("extra", [])
     components += [drops(*parts["drops"]), parts["behaviour"]]

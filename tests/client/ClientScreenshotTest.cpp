@@ -246,6 +246,36 @@ TEST_F(ClientScreenshotTest, AScriptsEscapeDuringPlayOpensThePause) {
     EXPECT_FALSE(Greenish(PixelAt(plain, 180, 505)));
 }
 
+// The skill row runs down the right edge: rocket (orange) on top, lightning (violet) third. A
+// pressed button is dimmed under its countdown.
+TEST_F(ClientScreenshotTest, TheLevelShowsTheSkillRowAndAPressedSkillDimsUnderItsCountdown) {
+    const auto play = data.path() / "play.json";
+    std::ofstream(play) << R"([{"frame": 400, "click": [540, 1400]}])";
+    const auto cast = data.path() / "cast.json";
+    // The rocket button's centre, in canvas units of the 1080x1920 reference (from the bottom).
+    std::ofstream(cast) << R"([{"frame": 400, "click": [540, 1400]}, {"frame": 470, "click": [990, 427]}])";
+    const std::string ready = (data.path() / "skills.png").string();
+    const std::string cooling = (data.path() / "skills-cooling.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + ready + "' --frames 520 --script '" + play.string() + "'")), 0);
+    ASSERT_EQ(Shell(Client("--screenshot '" + cooling + "' --frames 520 --script '" + cast.string() + "'")),
+              0);
+    auto orange = [](Uint32 c) {
+        const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+        return r > 170 && g > 50 && g < 130 && b < 80;
+    };
+    auto violet = [](Uint32 c) {
+        const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+        return b > 180 && r > 100 && g < 150 && r < b;
+    };
+    // Below the label, inside the button (window pixels of the 540x960 window).
+    EXPECT_TRUE(orange(PixelAt(ready, 495, 236))) << std::hex << PixelAt(ready, 495, 236);
+    EXPECT_TRUE(violet(PixelAt(ready, 495, 352))) << std::hex << PixelAt(ready, 495, 352);
+    const Uint32 dimmed = PixelAt(cooling, 495, 236);
+    EXPECT_FALSE(orange(dimmed)) << std::hex << dimmed;
+    EXPECT_LT((dimmed >> 16) & 0xff, 120u) << std::hex << dimmed;
+    EXPECT_TRUE(violet(PixelAt(cooling, 495, 352))) << "the other buttons stay ready";
+}
+
 TEST_F(ClientScreenshotTest, TheBotWinsLevelOneInTheWindowAndTheWinScreenIsDrawn) {
     const std::string png = (data.path() / "win.png").string();
     ASSERT_EQ(Shell(Client("--watch --until win --frames 20000 --screenshot '" + png + "'")), 0);
