@@ -105,7 +105,7 @@ TEST_F(ClientScreenshotTest, ScriptedClickOnPlayStartsTheLevel) {
 TEST_F(ClientScreenshotTest, TheLobbysSpinButtonOpensTheLuckyWheel) {
     // The lobby's spin button, then a free spin, in canvas units of the 1080x1920 reference.
     const auto script = data.path() / "spin.json";
-    std::ofstream(script) << R"([{"frame": 400, "click": [110, 1220]}, {"frame": 430, "click": [310, 490]}])";
+    std::ofstream(script) << R"([{"frame": 400, "click": [110, 1220]}, {"frame": 430, "click": [310, 390]}])";
     const std::string open = (data.path() / "wheel.png").string();
     const std::string spinning = (data.path() / "wheel-spinning.png").string();
     ASSERT_EQ(Shell(Client("--screenshot '" + open + "' --frames 425 --script '" + script.string() + "'")),
@@ -114,14 +114,14 @@ TEST_F(ClientScreenshotTest, TheLobbysSpinButtonOpensTheLuckyWheel) {
         Shell(Client("--screenshot '" + spinning + "' --frames 500 --script '" + script.string() + "'")), 0);
     EXPECT_GT(DistinctColours(open), 20u);
     // The wheel's gold rim right of its centre, and the green free-spin button below the wheel.
-    const Uint32 rim = PixelAt(open, 477, 395);
+    const Uint32 rim = PixelAt(open, 477, 445);
     EXPECT_GT((rim >> 16) & 0xff, 200u) << std::hex << rim;
     EXPECT_GT((rim >> 8) & 0xff, 140u) << std::hex << rim;
     EXPECT_LT(rim & 0xff, 100u) << std::hex << rim;
-    EXPECT_TRUE(Greenish(PixelAt(open, 155, 715)));
+    EXPECT_TRUE(Greenish(PixelAt(open, 155, 765)));
     // Mid-spin the button is faded and the prizes have moved round the wheel.
-    EXPECT_FALSE(Greenish(PixelAt(spinning, 155, 715)));
-    EXPECT_NE(PixelAt(open, 270, 253), PixelAt(spinning, 270, 253)) << "the top slot has moved on";
+    EXPECT_FALSE(Greenish(PixelAt(spinning, 155, 765)));
+    EXPECT_NE(PixelAt(open, 270, 291), PixelAt(spinning, 270, 291)) << "the top slot has moved on";
 }
 
 TEST_F(ClientScreenshotTest, TheBotWinsLevelOneInTheWindowAndTheWinScreenIsDrawn) {
