@@ -74,14 +74,18 @@
 #include "game/ui/BlackBorderBanner.h"
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
+#include "game/ui/ItemLootEndgame.h"
+#include "game/ui/LuckyWheel.h"
 #include "game/ui/PopUpInterStartStage.h"
 #include "game/ui/PopupRateGame.h"
 #include "game/ui/PopupRewardEndGame.h"
 #include "game/ui/PopupShowRewards.h"
+#include "game/ui/RewardLuckyWheel.h"
 #include "game/ui/ShowImageAtLevel.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiLootEndgame.h"
 #include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiPause.h"
@@ -163,6 +167,10 @@ void RegisterGameComponents() {
     registry.Register<PopupRateGame>("PopupRateGame");
     registry.Register<PopupShowRewards>("PopupShowRewards");
     registry.Register<PopupRewardEndGame>("PopupRewardEndGame");
+    registry.Register<LuckyWheel>("LuckyWheel");
+    registry.Register<RewardLuckyWheel>("RewardLuckyWheel");
+    registry.Register<UiLootEndgame>("UiLootEndgame");
+    registry.Register<ItemLootEndgame>("ItemLootEndgame");
     registry.Register<UiPause>("UiPause");
     registry.Register<UiQuitLevel>("UiQuitLevel");
     registry.Register<UIManager>("UIManager");

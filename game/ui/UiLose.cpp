@@ -8,6 +8,7 @@
 #include "game/services/NimbraAdManager.h"
 #include "game/services/OpenAD.h"
 #include "game/services/RewardedVideoGate.h"
+#include "game/ui/UiController.h"
 #include "game/ui/UiSound.h"
 
 namespace game {
@@ -80,6 +81,11 @@ void UiLose::Show(bool _isShown, bool isHideMain) {
                         1.0f, kReviveWindow)
                     .SetEase(engine::Ease::Linear)
                     .SetLink(engine::Ref<engine::Object>(&gameObject()));
+    }
+    if (UiLootEndgame* loot = lootEndgame.Get()) {
+        loot->Show(true);
+        UiController* ui = UiController::Instance();
+        loot->Init(ui ? ui->Top() : nullptr, false);
     }
     RewardedVideoGate::Current().Bind(kVideoPlacement, this, [this] { OnReward(); });
 }

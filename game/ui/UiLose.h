@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UICanvas.h"
+#include "game/ui/UiLootEndgame.h"
 
 namespace game {
 
@@ -19,9 +20,11 @@ struct UiLoseConfig : UICanvasConfig {
     engine::SceneRef<engine::Button> btnRevive;
     // Its fill shows the revive window running out (0 -> 1).
     engine::SceneRef<engine::Image> imgSkipLevelBg;
+    // The consolation loot, filled (and granted) each time the screen opens; none: no loot.
+    engine::SceneRef<UiLootEndgame> lootEndgame;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UiLoseConfig, isDestroyWhenClosed, isDisableWhenClosed,
                                                 isAutoSetSortingLayer, txtRetry, txtCountDown, btnRetry,
-                                                btnRevive, imgSkipLevelBg)
+                                                btnRevive, imgSkipLevelBg, lootEndgame)
 };
 
 class UiLose final : public UICanvasWith<UiLoseConfig> {

@@ -63,6 +63,11 @@ void UiWin::Init(int gem) {
         collect->SetInteractable(true);
         collect->gameObject().SetActive(true);
     }
+    if (UiLootEndgame* loot = lootEndgame.Get()) {
+        loot->Show(true);
+        UiController* ui = UiController::Instance();
+        loot->Init(ui ? ui->Top() : nullptr, true);
+    }
     // At most once per install, from the configured display level on.
     if (popupRateGame && gameObject().activeInHierarchy()) {
         const int fromLevel = RemoteSettings::GetInt("config_show_rate_game", 4);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/ForceBar.h"
 #include "game/ui/UICanvas.h"
+#include "game/ui/UiLootEndgame.h"
 
 namespace game {
 
@@ -22,9 +23,11 @@ struct UiWinConfig : UICanvasConfig {
     engine::SceneRef<ForceBar> forceBar;
     // The rate-the-game popup; without one the rate prompt is not offered (and not spent).
     engine::SceneRef<UICanvas> popupRateGame;
+    // The level's loot, filled (and granted) each time the screen opens; none: no loot.
+    engine::SceneRef<UiLootEndgame> lootEndgame;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UiWinConfig, isDestroyWhenClosed, isDisableWhenClosed,
                                                 isAutoSetSortingLayer, btnCollectGem, btnX3Gem, txtGemBonus,
-                                                txtGemCollect, forceBar, popupRateGame)
+                                                txtGemCollect, forceBar, popupRateGame, lootEndgame)
 };
 
 class UiWin : public UICanvasWith<UiWinConfig> {

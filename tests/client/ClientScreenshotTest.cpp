@@ -252,7 +252,7 @@ TEST_F(ClientScreenshotTest, TheLevelShowsTheSkillRowAndAPressedSkillDimsUnderIt
     const auto play = data.path() / "play.json";
     std::ofstream(play) << R"([{"frame": 400, "click": [540, 1400]}])";
     const auto cast = data.path() / "cast.json";
-    // The rocket button's centre, in canvas units of the 1080x1920 reference (from the bottom).
+    // The rocket button's centre, in canvas units of the 1080x1920 reference (from the top).
     std::ofstream(cast) << R"([{"frame": 400, "click": [540, 1400]}, {"frame": 470, "click": [990, 427]}])";
     const std::string ready = (data.path() / "skills.png").string();
     const std::string cooling = (data.path() / "skills-cooling.png").string();
@@ -274,6 +274,29 @@ TEST_F(ClientScreenshotTest, TheLevelShowsTheSkillRowAndAPressedSkillDimsUnderIt
     EXPECT_FALSE(orange(dimmed)) << std::hex << dimmed;
     EXPECT_LT((dimmed >> 16) & 0xff, 120u) << std::hex << dimmed;
     EXPECT_TRUE(violet(PixelAt(cooling, 495, 352))) << "the other buttons stay ready";
+}
+
+TEST_F(ClientScreenshotTest, TheLobbysSpinButtonOpensTheLuckyWheel) {
+    // The lobby's spin button, then a free spin, in canvas units of the 1080x1920 reference
+    // (counted from the top).
+    const auto script = data.path() / "spin.json";
+    std::ofstream(script) << R"([{"frame": 400, "click": [110, 700]}, {"frame": 430, "click": [310, 1530]}])";
+    const std::string open = (data.path() / "wheel.png").string();
+    const std::string spinning = (data.path() / "wheel-spinning.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + open + "' --frames 425 --script '" + script.string() + "'")),
+              0);
+    ASSERT_EQ(
+        Shell(Client("--screenshot '" + spinning + "' --frames 500 --script '" + script.string() + "'")), 0);
+    EXPECT_GT(DistinctColours(open), 20u);
+    // The wheel's gold rim right of its centre, and the green free-spin button below the wheel.
+    const Uint32 rim = PixelAt(open, 477, 445);
+    EXPECT_GT((rim >> 16) & 0xff, 200u) << std::hex << rim;
+    EXPECT_GT((rim >> 8) & 0xff, 140u) << std::hex << rim;
+    EXPECT_LT(rim & 0xff, 100u) << std::hex << rim;
+    EXPECT_TRUE(Greenish(PixelAt(open, 155, 765)));
+    // Mid-spin the button is faded and the prizes have moved round the wheel.
+    EXPECT_FALSE(Greenish(PixelAt(spinning, 155, 765)));
+    EXPECT_NE(PixelAt(open, 270, 291), PixelAt(spinning, 270, 291)) << "the top slot has moved on";
 }
 
 TEST_F(ClientScreenshotTest, TheBotWinsLevelOneInTheWindowAndTheWinScreenIsDrawn) {
