@@ -29,7 +29,7 @@ void UiEquipmentSystem::Init() {
         inventoryManager->Init();
     if (equipSlotManager)
         equipSlotManager->Init();
-    if (auto* preview = dynamic_cast<SkinChanger*>(previewCharacter.Get()))
+    if (auto* preview = previewCharacter.Get())
         preview->Init();
 }
 

@@ -7,17 +7,16 @@
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Signal.h"
 #include "game/equipment/EquipSlotManager.h"
+#include "game/equipment/EquipmentChangerPreviewCharacter.h"
 #include "game/equipment/InventoryManager.h"
 #include "game/ui/UICanvas.h"
 
 namespace game {
 
-class EquipmentChangerPreviewCharacter;
-
 struct UiEquipmentSystemConfig : UICanvasConfig {
     engine::SceneRef<EquipSlotManager> equipSlotManager;
     engine::SceneRef<InventoryManager> inventoryManager;
-    engine::SceneRef<engine::Component> previewCharacter;
+    engine::SceneRef<EquipmentChangerPreviewCharacter> previewCharacter;
     // Closes the screen back to the lobby.
     engine::SceneRef<engine::Button> btnBack;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UiEquipmentSystemConfig, isDestroyWhenClosed,

@@ -197,7 +197,7 @@ void UiPopupEquipment::Equip() {
             screen->equipSlotManager->InitEquip(slot);
         if (screen->inventoryManager)
             screen->inventoryManager->Init();
-        if (auto* preview = dynamic_cast<SkinChanger*>(screen->previewCharacter.Get()))
+        if (auto* preview = screen->previewCharacter.Get())
             preview->Init();
     }
     EventManager::Broadcast(Events::PlayerChangeEquipmentEvent);
@@ -217,7 +217,7 @@ void UiPopupEquipment::UnEquip() {
             screen->equipSlotManager->InitEquip(slot);
         if (screen->inventoryManager)
             screen->inventoryManager->Init();
-        if (auto* preview = dynamic_cast<SkinChanger*>(screen->previewCharacter.Get()))
+        if (auto* preview = screen->previewCharacter.Get())
             preview->Init();
     }
     EventManager::Broadcast(Events::PlayerChangeEquipmentEvent);

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
 #include "engine/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/combat/PlayerStateMachine.h"
 #include "game/combat/UpgradePlayerStatsController.h"
@@ -14,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/PlayerStatData.h"
+#include "game/equipment/EquipmentChangerPreviewCharacter.h"
 #include "game/equipment/EquipmentDataManager.h"
 #include "game/equipment/UiEquipmentSystemBrain.h"
 #include "game/equipment/UiPopupRefund.h"
@@ -291,6 +294,41 @@ TEST_F(EquipmentScreenTest, TheBlueprintPopUpListsEveryKindInOrder) {
     EXPECT_FALSE(popup->IsShow());
     ASSERT_TRUE(misc->btnResources->Click());
     EXPECT_EQ(popup->listItemResources.size(), 5u) << "rows are reused";
+}
+
+TEST_F(EquipmentScreenTest, ThePreviewWearsTheEquippedItemsChecksIdsAndTurnsWithTheDrag) {
+    Own("CAPTAIN BOOT", EquipmentType::Boot, Rarity::COMMON, 0);
+    OpenFromLobby();
+    EquipmentChangerPreviewCharacter* preview = Screen()->previewCharacter.Get();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->hat->Name(), "HatBare") << "no helmet: the bare head";
+    TapCellOf("CAPTAIN BOOT");
+    ASSERT_TRUE(Popup()->btnUn_Equip->Click());
+    EXPECT_EQ(preview->TypeShoe, 6) << "the last boot's ordinal equals the number of boots";
+    EXPECT_EQ(preview->shoe->Name(), "ShoeCaptain");
+    {
+        engine::LogCapture log;
+        preview->ChangeShoe(7);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Preview has invalid shoes id 7"));
+        EXPECT_EQ(preview->TypeShoe, 0);
+        EXPECT_EQ(preview->shoe->Name(), "ShoeBare");
+    }
+    engine::Input* input = engine::Input::Current();
+    auto yaw = [&] { return glm::degrees(glm::eulerAngles(preview->transform().rotation()).y); };
+    const float before = yaw();
+    input->FeedPointerPosition({500, 900});
+    input->FeedPrimaryButton(true);
+    eng->RunFrames(1);
+    input->FeedPointerPosition({520, 900});
+    eng->RunFrames(1);
+    const float right = yaw();
+    EXPECT_LT(right, before) << "dragging right turns one way";
+    eng->RunFrames(3);
+    EXPECT_FLOAT_EQ(yaw(), right) << "a still finger does not turn it";
+    input->FeedPointerPosition({480, 900});
+    eng->RunFrames(1);
+    EXPECT_GT(yaw(), right) << "dragging left turns the other way";
+    input->FeedPrimaryButton(false);
 }
 
 }  // namespace
