@@ -182,16 +182,7 @@ void UiPopupEquipment::OnClickBtnUnOrEquip() {
         UnEquip();
 }
 
-void UiPopupEquipment::Equip() {
-    EquipmentDataManager* store = EquipmentDataManager::Instance();
-    if (store == nullptr || !equipmentToShow)
-        return;
-    const EquipmentType slot = equipmentToShow->EquipmentType;
-    store->RemoveEquipment(equipmentToShow);
-    if (auto previous = store->GetCurrentEquippedEquipment(slot))
-        store->AddEquipment(previous);
-    store->SaveAllEquipments();
-    store->SetCurrentEquippedEquipment(slot, equipmentToShow);
+void UiPopupEquipment::AfterSlotChange(EquipmentType slot) {
     if (UiEquipmentSystem* screen = Screen()) {
         if (screen->equipSlotManager)
             screen->equipSlotManager->InitEquip(slot);
@@ -203,6 +194,19 @@ void UiPopupEquipment::Equip() {
     EventManager::Broadcast(Events::PlayerChangeEquipmentEvent);
 }
 
+void UiPopupEquipment::Equip() {
+    EquipmentDataManager* store = EquipmentDataManager::Instance();
+    if (store == nullptr || !equipmentToShow)
+        return;
+    const EquipmentType slot = equipmentToShow->EquipmentType;
+    store->RemoveEquipment(equipmentToShow);
+    if (auto previous = store->GetCurrentEquippedEquipment(slot))
+        store->AddEquipment(previous);
+    store->SaveAllEquipments();
+    store->SetCurrentEquippedEquipment(slot, equipmentToShow);
+    AfterSlotChange(slot);
+}
+
 void UiPopupEquipment::UnEquip() {
     EquipmentDataManager* store = EquipmentDataManager::Instance();
     if (store == nullptr || !equipmentToShow)
@@ -212,15 +216,7 @@ void UiPopupEquipment::UnEquip() {
         store->AddEquipment(item);
     store->SaveAllEquipments();
     store->SetCurrentEquippedEquipment(slot, nullptr);
-    if (UiEquipmentSystem* screen = Screen()) {
-        if (screen->equipSlotManager)
-            screen->equipSlotManager->InitEquip(slot);
-        if (screen->inventoryManager)
-            screen->inventoryManager->Init();
-        if (auto* preview = screen->previewCharacter.Get())
-            preview->Init();
-    }
-    EventManager::Broadcast(Events::PlayerChangeEquipmentEvent);
+    AfterSlotChange(slot);
 }
 
 // ----- levels -----

@@ -89,6 +89,8 @@ public:
 
 private:
     bool InInventory() const;
+    // Redraws the slot, the inventory and the preview, and tells the soldier.
+    void AfterSlotChange(EquipmentType slot);
     // Puts the levelled item back where it lives (owned list or its slot) and saves.
     void StoreLevelledItem();
 };
