@@ -48,8 +48,9 @@ void ItemMergeResultEquipment::DisplayResultInformation(const Equipment& equipme
         const auto name = equipment.itemTemplate ? GetName2(equipment.itemTemplate->name) : std::nullopt;
         txtName->SetText(name.value_or(""));
     }
+    const bool chinese = CommonConst::Instance().isChinesization;
     if (txtLevel)
-        txtLevel->SetText("等级." + std::to_string(equipment.CurrentLevel + 1));
+        txtLevel->SetText((chinese ? "等级." : "LV.") + std::to_string(equipment.CurrentLevel + 1));
     if (stats == nullptr)
         return;
     if (txtCurrentLevel)
@@ -58,7 +59,8 @@ void ItemMergeResultEquipment::DisplayResultInformation(const Equipment& equipme
         txtResultLevel->SetText(std::to_string(stats->GetLevelCap(raised) + 1));
     const StatsType stat = DataStats::SlotStat(equipment.EquipmentType);
     if (txtStatType)
-        txtStatType->SetText(stat == StatsType::ATTACK ? "攻击力" : "生命值");
+        txtStatType->SetText(stat == StatsType::ATTACK ? (chinese ? "攻击力" : "ATTACK")
+                                                       : (chinese ? "生命值" : "HEALTH"));
     if (txtCurrentStat)
         txtCurrentStat->SetText(std::to_string(stats->GetStatAmount(equipment, stat)));
     if (txtResultStat)

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "game/core/CommonConst.h"
 #include "game/equipment/EquipmentDataManager.h"
 #include "game/equipment/EquipmentLook.h"
 #include "game/equipment/UiEquipmentSystemBrain.h"
@@ -186,6 +187,12 @@ TEST_F(MergeScreenTest, AMythicalMergesIntoALegendaryWhichIsNeverOfferedAsABase)
     Tap("LAZER GUN");
     EXPECT_EQ(Top()->itemResultEquipment->txtResultLevel->text, "50");
     EXPECT_EQ(Top()->itemResultEquipment->txtStatType->text, "攻击力");
+    // The English game names the stat and the level in English.
+    CommonConst::Instance().isChinesization = false;
+    Top()->itemResultEquipment->Init(Top()->CurrentEquipment());
+    CommonConst::Instance().isChinesization = true;
+    EXPECT_EQ(Top()->itemResultEquipment->txtStatType->text, "ATTACK");
+    EXPECT_EQ(Top()->itemResultEquipment->txtLevel->text, "LV.5");
     Tap("PISTOL");
     Tap("SHOTGUN");
     ASSERT_TRUE(MergeButton());
