@@ -50,17 +50,26 @@
 #include "game/enemies/PickUp.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/WaveSpawnerManager.h"
+#include "game/equipment/ButtonFilter.h"
 #include "game/equipment/EquipSlotManager.h"
 #include "game/equipment/EquipmentChangerPreviewCharacter.h"
 #include "game/equipment/EquipmentDataManager.h"
 #include "game/equipment/EquipmentGenerator.h"
 #include "game/equipment/InventoryManager.h"
+#include "game/equipment/ItemCurrentEquipment.h"
 #include "game/equipment/ItemEquipment.h"
 #include "game/equipment/ItemEquippedSlot.h"
+#include "game/equipment/ItemMergeEquipment.h"
+#include "game/equipment/ItemMergeResultEquipment.h"
+#include "game/equipment/ItemMergedMaterial.h"
 #include "game/equipment/ItemSkillDisplay.h"
+#include "game/equipment/MergeBotManager.h"
+#include "game/equipment/MergeTopManager.h"
 #include "game/equipment/ResourceEquipmentPopUp.h"
 #include "game/equipment/UiEquipmentSystem.h"
 #include "game/equipment/UiEquipmentSystemBrain.h"
+#include "game/equipment/UiMergeBottomBar.h"
+#include "game/equipment/UiMergeEquipment.h"
 #include "game/equipment/UiPopupEquipment.h"
 #include "game/equipment/UiPopupRefund.h"
 #include "game/equipment/UiPopupResources.h"
@@ -134,6 +143,15 @@ void RegisterGameComponents() {
     registry.Register<UiEquipmentSystem>("UiEquipmentSystem");
     registry.Register<InventoryManager>("InventoryManager");
     registry.Register<ItemEquipment>("ItemEquipment");
+    registry.Register<UiMergeEquipment>("UiMergeEquipment");
+    registry.Register<UiMergeBottomBar>("UiMergeBottomBar");
+    registry.Register<MergeTopManager>("MergeTopManager");
+    registry.Register<MergeBotManager>("MergeBotManager");
+    registry.Register<ButtonFilter>("ButtonFilter");
+    registry.Register<ItemMergeEquipment>("ItemMergeEquipment");
+    registry.Register<ItemCurrentEquipment>("ItemCurrentEquipment");
+    registry.Register<ItemMergedMaterial>("ItemMergedMaterial");
+    registry.Register<ItemMergeResultEquipment>("ItemMergeResultEquipment");
     registry.Register<EquipSlotManager>("EquipSlotManager");
     registry.Register<ItemEquippedSlot>("ItemEquippedSlot");
     registry.Register<UiPopupEquipment>("UiPopupEquipment");

@@ -36,7 +36,7 @@ void UiEquipmentSystemBrain::ShowUiEquipmentSystem(bool value) {
 }
 
 void UiEquipmentSystemBrain::ShowUiMergeEquipment(bool value) {
-    if (UICanvas* merge = UiMergeEquipment_.Get())
+    if (UiMergeEquipment* merge = UiMergeEquipment_.Get())
         merge->Show(value);
 }
 

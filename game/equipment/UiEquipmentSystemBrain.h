@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "game/equipment/DataRarityEffect.h"
 #include "game/equipment/UiEquipmentSystem.h"
+#include "game/equipment/UiMergeEquipment.h"
 #include "game/equipment/UiPopupEquipment.h"
 #include "game/ui/UICanvas.h"
 
@@ -16,7 +17,7 @@ namespace game {
 
 struct UiEquipmentSystemBrainConfig : UICanvasConfig {
     engine::SceneRef<UiEquipmentSystem> UiEquipmentSystem_;
-    engine::SceneRef<UICanvas> UiMergeEquipment_;
+    engine::SceneRef<UiMergeEquipment> UiMergeEquipment_;
     engine::SceneRef<UiPopupEquipment> UiPopupEquipment_;
     engine::SceneRef<UICanvas> UiPopupRefund_;
     engine::SceneRef<UICanvas> UiPopupResources_;

@@ -159,6 +159,45 @@ TEST_F(ClientScreenshotTest, TheEquipmentScreenShowsTheEquippedWeaponAndTheInven
     EXPECT_TRUE(near(PixelAt(png, 21, 712), 255, 209, 26)) << std::hex << PixelAt(png, 21, 712);
 }
 
+TEST_F(ClientScreenshotTest, TheMergeScreenShowsTheChosenBaseItsResultAndTheLockedAndTickedCells) {
+    {
+        engine::PreferenceStore store(data.path() / engine::kStoreFileName);
+        store.SetString(
+            "Pellam List All Equipments",
+            R"({"listEquipmentData":[{"Id":"PRIVATE HELMET","IsEquip":false,"CurrentLevel":3,"EquipmentType":2,)"
+            R"("Rarity":1},{"Id":"CORPORAL HELMET","IsEquip":false,"CurrentLevel":0,"EquipmentType":2,"Rarity":1},)"
+            R"({"Id":"SERGEANT HELMET","IsEquip":false,"CurrentLevel":1,"EquipmentType":2,"Rarity":0},)"
+            R"({"Id":"LAZER GUN","IsEquip":false,"CurrentLevel":9,"EquipmentType":0,"Rarity":4}]})");
+        store.SetString(
+            "Current Equipped Helmet",
+            R"({"Id":"MAJOR HELMET","IsEquip":true,"CurrentLevel":4,"EquipmentType":2,"Rarity":1})");
+    }
+    // Equipment button, merge button, the rare helmet first in the grid as base, then the second
+    // cell (the other rare helmet) as a material; canvas units counted from the top.
+    const std::string script = Script("merge.json", R"([{"frame": 400, "click": [840, 1660]},
+        {"frame": 430, "click": [840, 1250]}, {"frame": 440, "click": [130, 1100]},
+        {"frame": 450, "click": [330, 1100]}])");
+    const std::string png = (data.path() / "merge.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 480 --script '" + script + "'")), 0);
+    auto near = [](Uint32 argb, int r, int g, int b) {
+        return std::abs(static_cast<int>((argb >> 16) & 0xff) - r) < 40 &&
+               std::abs(static_cast<int>((argb >> 8) & 0xff) - g) < 40 &&
+               std::abs(static_cast<int>(argb & 0xff) - b) < 40;
+    };
+    // The rare base's frame is blue, its result one rarity up purple.
+    EXPECT_TRUE(near(PixelAt(png, 77, 195), 56, 158, 255)) << std::hex << PixelAt(png, 77, 195);
+    EXPECT_TRUE(near(PixelAt(png, 357, 195), 168, 82, 235)) << std::hex << PixelAt(png, 357, 195);
+    // Base and material carry the green tick; the common helmet (fourth cell) is dimmed under its
+    // lock while the equipped rare helmet beside it stays bright.
+    EXPECT_TRUE(near(PixelAt(png, 95, 520), 38, 191, 77)) << std::hex << PixelAt(png, 95, 520);
+    EXPECT_TRUE(near(PixelAt(png, 195, 520), 38, 191, 77)) << std::hex << PixelAt(png, 195, 520);
+    const Uint32 locked = PixelAt(png, 337, 575), open = PixelAt(png, 237, 575);
+    EXPECT_LT(locked & 0xff, 120u) << std::hex << locked;
+    EXPECT_GT(open & 0xff, 200u) << std::hex << open;
+    // The legendary gun is never offered: the fifth cell's place is empty grid.
+    EXPECT_GT(Distance(PixelAt(png, 437, 575), open), 300) << std::hex << PixelAt(png, 437, 575);
+}
+
 TEST_F(ClientScreenshotTest, TheLastLevelsFloorIsDrawnThoughItReachesBehindTheCamera) {
     // Level 10's floor is far larger than the view: its far corners lie behind the level camera.
     SaveLevelRecord(10);
