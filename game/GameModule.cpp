@@ -75,11 +75,14 @@
 #include "game/equipment/UiPopupResources.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
+#include "game/services/GameService.h"
 #include "game/shop/SurvivorShopDataManager.h"
 #include "game/skills/PlayerSkillController.h"
 #include "game/skills/SkillControllers.h"
 #include "game/skills/SkillEffects.h"
 #include "game/skills/SkillUISystem.h"
+#include "game/sound/SoundManager.h"
+#include "game/sound/VibrationManager.h"
 #include "game/ui/BlackBorderBanner.h"
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
@@ -93,12 +96,14 @@
 #include "game/ui/ShowImageAtLevel.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UISetting.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiLootEndgame.h"
 #include "game/ui/UiLose.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiPause.h"
 #include "game/ui/UiPlainScreens.h"
+#include "game/ui/UiPopupUsername.h"
 #include "game/ui/UiQuitLevel.h"
 #include "game/ui/UiTop.h"
 #include "game/ui/UiWin.h"
@@ -197,6 +202,11 @@ void RegisterGameComponents() {
     registry.Register<EventBubbler>("EventBubbler");
     registry.Register<BlackBorderBanner>("BlackBorderBanner");
     registry.Register<AddADManager>("AddADManager");
+    registry.Register<SoundManager>("SoundManager");
+    registry.Register<GameService>("GameService");
+    registry.Register<VibrationManager>("VibrationManager");
+    registry.Register<UISetting>("UISetting");
+    registry.Register<UiPopupUsername>("UiPopupUsername");
     registry.Register<Add30AD>("Add30AD");
     registry.Register<Health>("Health");
     registry.Register<Damageable>("Damageable");

@@ -22,6 +22,7 @@
 #include "game/core/Events.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/AIManager.h"
+#include "game/services/GameService.h"
 
 namespace sim {
 
@@ -165,6 +166,8 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     report.seed = options.seed;
     report.levels = log.levels();
     report.frames = result.framesRun;
+    if (const game::GameService* services = game::GameService::Instance())
+        report.analyticsEvents = services->EventCounts();
     const game::GameManager* gm = game::GameManager::Instance();
     if (gm != nullptr && gm->DataLevel()) {
         report.currentLevel = gm->CurrentLevel();

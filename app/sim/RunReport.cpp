@@ -53,6 +53,10 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
     if (!report.savesProblem.empty())
         saves["problem"] = report.savesProblem;
     json["saves"] = std::move(saves);
+    nlohmann::ordered_json events = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : report.analyticsEvents)
+        events[name] = count;
+    json["analyticsEvents"] = std::move(events);
     json["frames"] = report.frames;
     json["wallMilliseconds"] = report.wallMilliseconds;
     json["peakMemoryMB"] = std::round(report.peakMemoryMB * 10.0) / 10.0;

@@ -4,6 +4,7 @@
 // time and the peak memory is the same for the same seed.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct RunReport {
     bool saved = true;
     int failedWrites = 0;
     std::string savesProblem;
+    // Analytics events reported during the run, by name: the designer's funnel.
+    std::map<std::string, int> analyticsEvents;
     // Differ from run to run.
     std::int64_t wallMilliseconds = 0;
     double peakMemoryMB = 0;

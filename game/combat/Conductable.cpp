@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/Damageable.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -22,6 +23,8 @@ void Conductable::OnEnable() {
 void Conductable::InflictElectricDamage(float damage, int conductiveTime, engine::GameObject* owner) {
     if (m_Damageable && m_Damageable->enabled())
         m_Damageable->InflictDamage(damage, false, owner);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayFxSound(m_Sound);
     if (m_Partical) {
         m_Partical->Clear();
         m_Partical->Play();

@@ -4,6 +4,7 @@
 // nearest other conductive enemy within kConductRadius; two close enemies may pass the charge back
 // and forth until the count runs out.
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleEffect.h"
@@ -18,7 +19,8 @@ struct ConductableConfig {
     // The bolt drawn from this object to the next link; hidden between jumps.
     engine::SceneRef<engine::LineRenderer> m_LightningLine;
     engine::SceneRef<engine::ParticleEffect> m_Partical;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ConductableConfig, m_LightningLine, m_Partical)
+    std::string m_Sound;  // clip played at every link of the chain ("" = silent)
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ConductableConfig, m_LightningLine, m_Partical, m_Sound)
 };
 
 class Conductable : public engine::Component, public ConductableConfig {

@@ -10,6 +10,7 @@
 #include "game/combat/Health.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ void DamageArea::InflictDamageInArea(float damage, const glm::vec3& center, Laye
         const float d = glm::distance(target->transform().position(), origin) / AreaOfEffectDistance * damage;
         target->InflictDamage(d, true, owner);
     }
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayFxSound(m_Sound);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
 #include "game/enemies/HittableRegistry.h"
+#include "game/sound/VibrationManager.h"
 
 namespace game {
 
@@ -36,8 +37,8 @@ void Damageable::InflictDamage(float damage, bool isExplosionDamage, engine::Gam
     health->TakeDamage(damage, damageSource);
     PlayerStateMachine* soldier = PlayerStateMachine::Instance();
     if (damageSource != nullptr && soldier != nullptr && damageSource == &soldier->gameObject()) {
-        if (engine::Platform* platform = engine::Platform::Current())
-            platform->vibration().Vibrate();
+        if (VibrationManager* vibration = VibrationManager::instance())
+            vibration->VibratePop();
     }
     StartBlink();
 }

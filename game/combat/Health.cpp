@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/PoolManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -75,6 +76,8 @@ void Health::HandleRevive() {
             }
         }
     }
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayFxSound(sound->soundData.AudioRevive);
     StartRoutine(IEInvincibleTime(InvincibleTime));
 }
 

@@ -23,6 +23,7 @@
 #include "game/data/CurrencyManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/enemies/PoolManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -193,6 +194,12 @@ void PlayerStateMachine::Move(glm::vec3& moveDirection) {
     moveDirection = engine::math::SafeNormalize(glm::vec3(m_inputX, moveDirection.y, m_inputZ));
     if (characterController && characterController->isActiveAndEnabled())
         characterController->Move(moveDirection * speedStat * Dt());
+    if (SoundManager* sound = SoundManager::Instance()) {
+        if (m_inputX != 0 || m_inputZ != 0)
+            sound->PlayFxSound(SoundManager::GameSound::Footstep);
+        else
+            sound->StopSound(SoundManager::GameSound::Footstep);
+    }
 }
 
 void PlayerStateMachine::TurnTowardInput() {

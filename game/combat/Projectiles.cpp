@@ -13,6 +13,7 @@
 #include "game/combat/DamageArea.h"
 #include "game/combat/Damageable.h"
 #include "game/enemies/PoolManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -54,6 +55,8 @@ void ProjectileStandard::OnLaunch(engine::Transform* /*target*/) {
     Speed = InitialSpeed;
     Damage = initialDamage;
     m_Velocity = transform().forward() * Speed;
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayFxSound(m_Sound);
     StartRoutine(LifeTimer());
 }
 
@@ -126,6 +129,8 @@ void ProjectileRocket::OnLaunch(engine::Transform* target) {
     m_InitialAngle = kLaunchAngle;
     if (target != nullptr)
         StartRoutine(Flight(target));
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayFxSound(m_Sound);
 }
 
 engine::Routine ProjectileRocket::Flight(engine::Ref<engine::Transform> target) {

@@ -5,6 +5,7 @@
 // their life timer ends (hiding ends their timers). Rockets and plasma bolts need a target at
 // launch; a charge without one stays where it appeared until its life ends.
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/assets/SceneRef.h"
@@ -25,9 +26,10 @@ struct ProjectileStandardConfig {
     LayerMask damageLayer;
     bool knockBack = false;
     float knockbackForce = 0;  // N·s, horizontal impulse on a target with a body
+    std::string m_Sound;       // clip played as the bullet leaves the gun ("" = silent)
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ProjectileStandardConfig, MaxLifeTime, ImpactVfx,
                                                 ImpactVfxSpawnOffset, HittableLayers, damageLayer, knockBack,
-                                                knockbackForce)
+                                                knockbackForce, m_Sound)
 };
 
 // A straight bullet; with a DamageArea on its object it explodes on impact instead of hitting.
@@ -61,9 +63,10 @@ struct ProjectileRocketConfig {
     LayerMask HittableLayers;
     LayerMask damageLayers;
     float smoothTimeFactor = 1;
+    std::string m_Sound;  // clip played at launch ("" = silent)
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(ProjectileRocketConfig, MaxLifeTime, ImpactVfx,
                                                 ImpactVfxLifetime, ImpactVfxSpawnOffset, HittableLayers,
-                                                damageLayers, smoothTimeFactor)
+                                                damageLayers, smoothTimeFactor, m_Sound)
 };
 
 // A rocket on a ballistic arc toward its target; the gun's bullet speed acts as the arc's gravity.

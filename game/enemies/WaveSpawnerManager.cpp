@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/enemies/PoolManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace game {
 
@@ -91,6 +92,8 @@ void WaveSpawnerManager::OnNewStageStart(NewStageStartEvent& evt) {
     evt.enemiesTotal = static_cast<int>(enemiesToSpawn.size());
     Events::EnemySpawnEvent.enemiesSpawned = 0;
     waveWaiting = CurrentWave()->waveWaitingTime;
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayWarningSound();
 }
 
 void WaveSpawnerManager::UpdateWaveSpawner() {

@@ -1,7 +1,9 @@
 #pragma once
-// Remote configuration as the screens read it. The analytics part registers its facade while
-// it is active; with nothing registered every setting reads as its default.
+// Remote configuration as the screens read it: the remote-configuration facade, unless a test
+// (or a real service) registers settings of its own.
 #include <string>
+
+#include "game/services/TavikRemoteConfig.h"
 
 namespace game {
 
@@ -9,18 +11,21 @@ class IRemoteSettings {
 public:
     virtual ~IRemoteSettings() = default;
     virtual int GetInt(const std::string& key, int defaultValue) = 0;
-    // A facade without switches answers with the caller's default.
-    virtual bool GetBool(const std::string& /*key*/, bool defaultValue) { return defaultValue; }
+    virtual bool GetBool(const std::string& key, bool defaultValue) {
+        return TavikRemoteConfig::GetBoolConfig(key, defaultValue);
+    }
 };
 
 struct RemoteSettings {
     static inline IRemoteSettings* current = nullptr;
 
     static int GetInt(const std::string& key, int defaultValue) {
-        return current ? current->GetInt(key, defaultValue) : defaultValue;
+        return current ? current->GetInt(key, defaultValue)
+                       : TavikRemoteConfig::GetIntConfig(key, defaultValue);
     }
     static bool GetBool(const std::string& key, bool defaultValue) {
-        return current ? current->GetBool(key, defaultValue) : defaultValue;
+        return current ? current->GetBool(key, defaultValue)
+                       : TavikRemoteConfig::GetBoolConfig(key, defaultValue);
     }
 };
 

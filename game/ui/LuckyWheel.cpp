@@ -228,6 +228,7 @@ void LuckyWheel::StartRotateWheel() {
         engine::log::Error("{}: the wheel has no slots; no spin", gameObject().Name());
         return;
     }
+    UiSound::Spin();
     m_spinning = true;
     SetFreeSpinUsable(false);
     SetUsable(btnVideoSpin, false);

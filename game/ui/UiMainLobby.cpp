@@ -19,11 +19,13 @@ void UiMainLobby::Awake() {
         btnEquipment->onClick.Add(this, &UiMainLobby::OnClickBtnInventory);
     if (btnStage)
         btnStage->onClick.Add(this, &UiMainLobby::OnClickBtnStage);
+    if (btnSetting)
+        btnSetting->onClick.Add(this, &UiMainLobby::OnClickBtnSetting);
     Init();
 }
 
 void UiMainLobby::OnDestroy() {
-    for (auto* ref : {&btnHide, &btnLuckySpin, &btnSkin, &btnEquipment, &btnStage}) {
+    for (auto* ref : {&btnHide, &btnLuckySpin, &btnSkin, &btnEquipment, &btnStage, &btnSetting}) {
         if (engine::Button* b = ref->Get())
             b->onClick.RemoveAll(this);
     }
@@ -65,6 +67,12 @@ void UiMainLobby::OnClickShopSkin() {
 void UiMainLobby::OnClickBtnStage() {
     if (UiController* ui = UiController::Instance())
         ui->OpenUiStage();
+    UiSound::Click();
+}
+
+void UiMainLobby::OnClickBtnSetting() {
+    if (UiController* ui = UiController::Instance())
+        ui->OpenUiSetting();
     UiSound::Click();
 }
 

@@ -19,9 +19,11 @@ struct UiMainLobbyConfig : UICanvasConfig {
     engine::SceneRef<engine::Button> btnStage;
     engine::SceneRef<engine::Text> txtCurentLevel;
     engine::SceneRef<engine::Text> txtLevelInfo;
+    engine::SceneRef<engine::Button> btnSetting;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(UiMainLobbyConfig, isDestroyWhenClosed, isDisableWhenClosed,
                                                 isAutoSetSortingLayer, btnHide, btnLuckySpin, btnSkin,
-                                                btnEquipment, btnStage, txtCurentLevel, txtLevelInfo)
+                                                btnEquipment, btnStage, txtCurentLevel, txtLevelInfo,
+                                                btnSetting)
 };
 
 class UiMainLobby final : public UICanvasWith<UiMainLobbyConfig> {
@@ -41,6 +43,7 @@ public:
     void OnClickShopSkin();
     void OnClickBtnStage();
     void OnClickBtnInventory();
+    void OnClickBtnSetting();
     // For animation events.
     void ShowAniHide() { Show(false); }
     void ActiveMainLobby() { Show(true); }

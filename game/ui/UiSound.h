@@ -11,6 +11,8 @@ public:
     virtual void PlayRewardClick() = 0;
     // A reward has been paid.
     virtual void PlayReward() = 0;
+    // The lucky wheel starts turning.
+    virtual void PlaySpin() {}
 };
 
 struct UiSound {
@@ -27,6 +29,10 @@ struct UiSound {
     static void Reward() {
         if (current)
             current->PlayReward();
+    }
+    static void Spin() {
+        if (current)
+            current->PlaySpin();
     }
 };
 

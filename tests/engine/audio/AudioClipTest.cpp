@@ -91,7 +91,7 @@ TEST(AudioClipTest, NoiseIsTheSameForTheSameSeed) {
 
 TEST(AudioLibraryTest, LoadsTheShippedRecipesAndSkipsBadOnes) {
     engine::AudioLibrary library;
-    EXPECT_EQ(library.LoadFile(std::string(ZD_SOURCE_ASSETS_DIR) + "/data/sounds.json"), 6);
+    EXPECT_EQ(library.LoadFile(std::string(ZD_SOURCE_ASSETS_DIR) + "/data/sounds.json"), 24);
     ASSERT_NE(library.Find("explosion"), nullptr);
     EXPECT_EQ(library.Find("explosion")->sampleCount(), 26460);
 

@@ -103,10 +103,12 @@ TEST_F(EndOfLevelRewardsTest, ThreeStepsFillTheBarAndTheThirdOpensTheRewardASeco
     EXPECT_EQ(popup->reward.Id, First().Id);
     EXPECT_FALSE(progress->IsShow()) << "the reward pop-up takes the progress pop-up's place";
 
-    // The next reward's bar starts from nothing.
+    // Closed without taking it, the reward stays the one to win (the shipped remote switch keeps
+    // it) and its bar starts from nothing.
     ASSERT_TRUE(Press("PopupRewardEndGame/Panel/BtnClose"));
+    EXPECT_EQ(Index(), 0);
     Step();
-    EXPECT_EQ(progress->txtProcessReward->text, std::to_string(100 / rewards->Datas[1].NumberWin) + "%");
+    EXPECT_EQ(progress->txtProcessReward->text, std::to_string(100 / First().NumberWin) + "%");
 }
 
 TEST_F(EndOfLevelRewardsTest, ClosingTheProgressBeforeTheSecondOpensTheRewardAtOnce) {
@@ -183,15 +185,16 @@ TEST_F(EndOfLevelRewardsTest, TheVideoPaysOnceAndMovesOnToTheNextReward) {
     }
 }
 
-TEST_F(EndOfLevelRewardsTest, ClosingGivesTheRewardUpUnlessTheRemoteSettingKeepsIt) {
-    OneSwitch keepIt(PopupRewardEndGame::kLoseItSetting, false);
+TEST_F(EndOfLevelRewardsTest, ClosingKeepsTheRewardUnlessTheRemoteSettingGivesItUp) {
+    // The shipped remote configuration answers every switch with false: the reward is kept.
+    OneSwitch loseIt(PopupRewardEndGame::kLoseItSetting, true);
     struct Case {
         game::IRemoteSettings* settings;
         int index;
         int steps;
-    } cases[] = {{nullptr, 2, 0}, {&keepIt, 1, 2}};
+    } cases[] = {{nullptr, 1, 2}, {&loseIt, 2, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.settings == nullptr ? "default" : "kept");
+        SCOPED_TRACE(c.settings == nullptr ? "shipped" : "given up");
         game::RemoteSettings::current = c.settings;
         PlayerDataManager::SetCurrentIndexRewardEndGame(1);
         PlayerDataManager::SetProcessReceiveRewardEndGame(2);

@@ -165,9 +165,11 @@ TEST_F(RatePromptTest, TheShippedPromptShowsAfterTheFirstWinAtDisplayLevelFourAn
     EXPECT_TRUE(rate->IsShow());
     EXPECT_TRUE(rate->gameObject().activeInHierarchy());
     EXPECT_EQ(engine::Prefs().GetInt("showRate", 0), 1);
-    // Pressing a star rates and closes it; the win screen stays for its reward.
+    // Five stars and confirm close it; the win screen stays for its reward.
     ASSERT_TRUE(Press("PopupRateGame/Panel/Stars/Star5"));
     EXPECT_EQ(rate->star, 5);
+    ASSERT_TRUE(Press("PopupRateGame/Panel/BtnConfirm"));
+    Frames(2);
     EXPECT_FALSE(rate->IsShow());
     EXPECT_TRUE(ui->Win()->IsShow());
     ASSERT_TRUE(Collect());
@@ -176,23 +178,47 @@ TEST_F(RatePromptTest, TheShippedPromptShowsAfterTheFirstWinAtDisplayLevelFourAn
     EXPECT_FALSE(rate->IsShow()) << "once per install";
 }
 
-TEST_F(RatePromptTest, EveryChoiceClosesThePrompt) {
+TEST_F(RatePromptTest, ChoosingStarsThenConfirmingOrNoThanksClosesThePrompt) {
     auto* rate = dynamic_cast<game::PopupRateGame*>(ui->Win()->popupRateGame.Get());
     ASSERT_NE(rate, nullptr);
+    const auto shown = [&](const char* path) {
+        engine::Transform* t = root->transform().Find(path);
+        return t != nullptr && t->gameObject().activeInHierarchy();
+    };
     struct Case {
-        const char* button;
-        int star;
+        const char* star;  // nullptr: no-thanks straight away
+        int stars;
     } cases[] = {{"PopupRateGame/Panel/Stars/Star3", 3},
                  {"PopupRateGame/Panel/Stars/Star5", 5},
                  {"PopupRateGame/Panel/Stars/Star1", 1},
-                 {"PopupRateGame/Panel/BtnNoThanks", 0}};
+                 {nullptr, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.stars);
         rate->Show(true);
         ASSERT_TRUE(rate->IsShow());
-        ASSERT_TRUE(Press(c.button));
+        EXPECT_EQ(rate->star, 0);
+        EXPECT_FALSE(shown("PopupRateGame/Panel/BtnConfirm"));
+        EXPECT_TRUE(shown("PopupRateGame/Panel/BtnNoThanks"));
+        if (c.star == nullptr) {
+            ASSERT_TRUE(Press("PopupRateGame/Panel/BtnNoThanks"));
+            EXPECT_FALSE(rate->IsShow());
+            continue;
+        }
+        ASSERT_TRUE(Press(c.star));
+        EXPECT_EQ(rate->star, c.stars);
+        EXPECT_TRUE(rate->IsShow()) << "a star alone does not close it";
+        EXPECT_TRUE(shown("PopupRateGame/Panel/BtnConfirm"));
+        EXPECT_FALSE(shown("PopupRateGame/Panel/BtnNoThanks"));
+        for (std::size_t i = 0; i < rate->listImgStar.size(); ++i) {
+            const bool full = static_cast<int>(i) < c.stars;
+            EXPECT_EQ(rate->listImgStar[i]->color,
+                      full ? game::PopupRateGame::kFullStar : game::PopupRateGame::kEmptyStar)
+                << "star " << i;
+        }
+        ASSERT_TRUE(Press("PopupRateGame/Panel/BtnConfirm"));
+        Frames(2);
         EXPECT_FALSE(rate->IsShow());
-        EXPECT_EQ(rate->star, c.star);
+        EXPECT_EQ(rate->star, c.stars);
     }
 }
 
