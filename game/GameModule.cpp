@@ -66,6 +66,8 @@
 #include "game/equipment/UiPopupResources.h"
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
+#include "game/services/AppInfoItem.h"
+#include "game/services/MoreGamePanel.h"
 #include "game/shop/SurvivorShopDataManager.h"
 #include "game/skills/PlayerSkillController.h"
 #include "game/skills/SkillControllers.h"
@@ -180,6 +182,8 @@ void RegisterGameComponents() {
     registry.Register<BlackBorderBanner>("BlackBorderBanner");
     registry.Register<AddADManager>("AddADManager");
     registry.Register<Add30AD>("Add30AD");
+    registry.Register<AppInfoItem>("AppInfoItem");
+    registry.Register<MoreGamePanel>("MoreGamePanel");
     registry.Register<Health>("Health");
     registry.Register<Damageable>("Damageable");
     registry.Register<Burnable>("Burnable");
