@@ -60,7 +60,29 @@ engine::Image* AppInfoItem::IconImage() const {
     return Icon ? Icon.Get() : GetComponent<engine::Image>();
 }
 
+void AppInfoItem::FindParts() {
+    auto child = [this](const char* path) -> engine::GameObject* {
+        engine::Transform* t = transform().Find(path);
+        return t != nullptr ? &t->gameObject() : nullptr;
+    };
+    if (!gAds.ref().IsSet())
+        gAds.Set(child("Content"));
+    if (!Icon.ref().IsSet()) {
+        engine::GameObject* icon = child("Content/Icon");
+        Icon.Set(icon != nullptr ? icon->GetComponent<engine::Image>() : GetComponent<engine::Image>());
+    }
+    if (!AppInfoItemConfig::Name.ref().IsSet()) {
+        if (engine::GameObject* name = child("Content/Name"))
+            AppInfoItemConfig::Name.Set(name->GetComponent<engine::Text>());
+    }
+    if (!Des.ref().IsSet()) {
+        if (engine::GameObject* des = child("Content/Des"))
+            Des.Set(des->GetComponent<engine::Text>());
+    }
+}
+
 void AppInfoItem::Awake() {
+    FindParts();
     if (!videoPlayer) {
         auto* own = GetComponent<engine::VideoPlayer>();
         videoPlayer.Set(own != nullptr ? own : gameObject().AddComponent<engine::VideoPlayer>());
@@ -112,6 +134,7 @@ void AppInfoItem::CancelRequest() {
 }
 
 void AppInfoItem::LoadInfo(const PromotionConfig& info, TypeMoreGamePanel type) {
+    FindParts();  // the panel may assign a slot that has not woken yet
     ++m_generation;
     CancelRequest();
     ReleaseCreative();
@@ -274,7 +297,7 @@ void AppInfoItem::OnVideoReady(engine::VideoPlayer& player) {
     // The client has no video decoder: the slot shows a placeholder box with the name.
     if (engine::Image* icon = IconImage()) {
         icon->sprite.clear();
-        icon->color = {0.12f, 0.12f, 0.16f, 1.0f};
+        icon->color = {0.34f, 0.34f, 0.42f, 1.0f};
     }
     SetShown(true);
 }

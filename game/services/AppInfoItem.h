@@ -25,6 +25,8 @@ class HttpRequest;
 
 namespace game {
 
+// A part left unset is looked up under the slot by name: "Content" (gAds), "Content/Icon",
+// "Content/Name", "Content/Des", so one slot template serves every screen.
 struct AppInfoItemConfig {
     // The slot's content, hidden until its creative is ready.
     engine::SceneRef<engine::GameObject> gAds;
@@ -78,6 +80,8 @@ public:
 
 private:
     void OnClickOpen() { OnOpenButtonClick(); }
+    // Fills the parts left unset (idempotent).
+    void FindParts();
     engine::Image* IconImage() const;
     void SetShown(bool shown);
     void ReleaseCreative();

@@ -48,6 +48,13 @@ bool MoreGamePanel::IntenetAvaiable() const {
     return http != nullptr && http->reachability().IsReachable();
 }
 
+void MoreGamePanel::Awake() {
+    if (!listGames.empty())
+        return;
+    for (AppInfoItem* slot : gameObject().GetComponentsInChildren<AppInfoItem>(true))
+        listGames.emplace_back().Set(slot);
+}
+
 void MoreGamePanel::OnEnable() {
     if (timeToLoadPromo > 0.0f)
         StartRoutine(Reshuffle());

@@ -45,6 +45,7 @@ struct PromotionSettings {
 };
 
 struct MoreGamePanelConfig : UICanvasConfig {
+    // The slots in order; empty: every AppInfoItem under the panel, in tree order.
     std::vector<engine::SceneRef<AppInfoItem>> listGames;
     // Where the panel is shown (store links carry its name).
     TypeMoreGamePanel type = TypeMoreGamePanel::EndGame_SceneLevel;
@@ -76,6 +77,7 @@ public:
     // The catalogue URL for these settings: endpoint + "/api/cross_promotion?PackageName=..&Platform=0".
     static std::string RequestUrl(const PromotionSettings& settings);
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
