@@ -76,6 +76,8 @@
 #include "game/services/Add30AD.h"
 #include "game/services/AddADManager.h"
 #include "game/services/GameService.h"
+#include "game/services/AppInfoItem.h"
+#include "game/services/MoreGamePanel.h"
 #include "game/shop/SurvivorShopDataManager.h"
 #include "game/skills/PlayerSkillController.h"
 #include "game/skills/SkillControllers.h"
@@ -208,6 +210,8 @@ void RegisterGameComponents() {
     registry.Register<UISetting>("UISetting");
     registry.Register<UiPopupUsername>("UiPopupUsername");
     registry.Register<Add30AD>("Add30AD");
+    registry.Register<AppInfoItem>("AppInfoItem");
+    registry.Register<MoreGamePanel>("MoreGamePanel");
     registry.Register<Health>("Health");
     registry.Register<Damageable>("Damageable");
     registry.Register<Burnable>("Burnable");

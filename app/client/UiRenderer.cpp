@@ -1,5 +1,7 @@
 #include "app/client/UiRenderer.h"
 
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/enemies/OffScreenIndicator.h"
+#include "game/services/PromotionCreatives.h"
 
 namespace client {
 
@@ -145,6 +148,10 @@ bool UiRenderer::Open(const std::string& fontPath, std::string& error) {
 UiRenderer::~UiRenderer() {
     for (auto& [key, cached] : m_texts)
         SDL_DestroyTexture(cached.texture);
+    for (auto& [sprite, texture] : m_creatives) {
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+    }
     for (auto& [size, font] : m_fonts)
         TTF_CloseFont(font);
 }
@@ -271,7 +278,35 @@ void UiRenderer::DrawOffScreenMarkers(SDL_Renderer* renderer, const engine::Scen
     }
 }
 
+SDL_Texture* UiRenderer::CreativeTexture(SDL_Renderer* renderer, const std::string& sprite) {
+    if (sprite.rfind(game::PromotionCreatives::kSpritePrefix, 0) != 0)
+        return nullptr;
+    if (const auto it = m_creatives.find(sprite); it != m_creatives.end())
+        return it->second;
+    SDL_Texture* texture = nullptr;
+    if (const auto bytes = game::PromotionCreatives::Find(sprite); bytes && !bytes->empty()) {
+        static const int formats = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        (void)formats;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        texture = rw != nullptr ? IMG_LoadTexture_RW(renderer, rw, 1) : nullptr;
+        if (texture == nullptr)
+            engine::log::Warning("more games: a creative does not decode: {}", IMG_GetError());
+    }
+    m_creatives.emplace(sprite, texture);
+    return texture;
+}
+
 void UiRenderer::Evict() {
+    // Creatives their slots have let go of.
+    for (auto it = m_creatives.begin(); it != m_creatives.end();) {
+        if (game::PromotionCreatives::Find(it->first) == nullptr) {
+            if (it->second != nullptr)
+                SDL_DestroyTexture(it->second);
+            it = m_creatives.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Texts not drawn for a few seconds (counters that changed) give their textures back.
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (m_frame - it->second.lastUse > 300) {
@@ -294,6 +329,18 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
         SDL_FRect rect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
                        item.rect.size.x * scale, item.rect.size.y * scale};
         if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+            if (SDL_Texture* picture = CreativeTexture(renderer, image->sprite)) {
+                // Fitted inside the rectangle, its proportions kept.
+                int w = 0, h = 0;
+                SDL_QueryTexture(picture, nullptr, nullptr, &w, &h);
+                const float fit = std::min(rect.w / std::max(w, 1), rect.h / std::max(h, 1));
+                const SDL_FRect dst{rect.x + (rect.w - w * fit) * 0.5f, rect.y + (rect.h - h * fit) * 0.5f,
+                                    w * fit, h * fit};
+                SDL_SetTextureAlphaMod(picture,
+                                       static_cast<Uint8>(std::clamp(item.alpha, 0.0f, 1.0f) * 255.0f));
+                SDL_RenderCopyF(renderer, picture, nullptr, &dst);
+                continue;
+            }
             const auto look = image->sprite.empty() ? m_looks.end() : m_looks.find(image->sprite);
             const glm::vec4 tint = look == m_looks.end() ? image->color : image->color * look->second.color;
             // The item's alpha already holds the tint's and the canvas groups'.
@@ -329,8 +376,8 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
                 continue;
             const int pixels = std::max(6, static_cast<int>(std::lround(text->fontSize * scale)));
             int w = 0, h = 0;
-            SDL_Texture* tex =
-                TextTexture(renderer, WithoutColourTags(text->text), pixels, ToColor(text->color, item.alpha), w, h);
+            SDL_Texture* tex = TextTexture(renderer, WithoutColourTags(text->text), pixels,
+                                           ToColor(text->color, item.alpha), w, h);
             if (!tex)
                 continue;
             const glm::vec2 align = engine::AlignmentFactors(text->alignment);

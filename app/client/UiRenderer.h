@@ -1,6 +1,7 @@
 #pragma once
 // Draws the interface canvases over the world: images as coloured shapes (with their fill amount)
-// and texts with SDL2_ttf in the CJK font, so the Chinese texts read correctly.
+// and texts with SDL2_ttf in the CJK font, so the Chinese texts read correctly; the more-games
+// creatives (PNG or JPEG from the network) as pictures decoded with SDL2_image.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
@@ -56,6 +57,9 @@ private:
     TTF_Font* FontOfSize(int pixels);
     SDL_Texture* TextTexture(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
                              int& w, int& h);
+    // The decoded picture of a more-games creative ("promo:<handle>"), or null when it is not
+    // one or does not decode (remembered, so a bad picture is tried once).
+    SDL_Texture* CreativeTexture(SDL_Renderer* renderer, const std::string& sprite);
     void Evict();
 
     std::map<std::string, SpriteLook, std::less<>> m_looks;
@@ -69,6 +73,7 @@ private:
     };
     std::map<std::tuple<std::string, int, Uint32>, Cached> m_texts;
     int m_frame = 0;
+    std::map<std::string, SDL_Texture*> m_creatives;
 };
 
 }  // namespace client

@@ -12,6 +12,9 @@ public:
     virtual ~HostBridge() = default;
     virtual void Call(const std::string& method) = 0;
     virtual void Call(const std::string& method, const std::string& argument) = 0;
+    // A yes/no question answered at once ("IsPackageInstalled", "com.example.game"). A host that
+    // cannot tell says no.
+    virtual bool Ask(const std::string& /*question*/, const std::string& /*argument*/) { return false; }
 };
 
 // A host that does nothing but log at debug level (the default until a front end installs one).
