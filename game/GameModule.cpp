@@ -7,6 +7,7 @@
 #include "game/bunker/BunkerManager.h"
 #include "game/bunker/ElevatorController.h"
 #include "game/bunker/FloorController.h"
+#include "game/bunker/RepairObjectUIManager.h"
 #include "game/bunker/TurretBuild.h"
 #include "game/bunker/TurretUpgrade.h"
 #include "game/bunker/TycoonManager.h"
@@ -132,6 +133,7 @@ void RegisterGameComponents() {
     registry.Register<UpgradeHandler>("UpgradeHandler");
     registry.Register<BunkerEntry>("BunkerEntry");
     registry.Register<BunkerCameraTarget>("BunkerCameraTarget");
+    registry.Register<RepairObjectUIManager>("RepairObjectUIManager");
     registry.Register<AITower>("AITower");
     registry.Register<AIDrone>("AIDrone");
     registry.Register<DropItemModule>("DropItemModule");
