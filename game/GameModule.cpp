@@ -2,6 +2,15 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/TextTable.h"
+#include "game/bunker/BunkerCameraTarget.h"
+#include "game/bunker/BunkerEntry.h"
+#include "game/bunker/BunkerManager.h"
+#include "game/bunker/ElevatorController.h"
+#include "game/bunker/FloorController.h"
+#include "game/bunker/RepairObjectUIManager.h"
+#include "game/bunker/TurretBuild.h"
+#include "game/bunker/TurretUpgrade.h"
+#include "game/bunker/TycoonManager.h"
 #include "game/combat/Burnable.h"
 #include "game/combat/CameraEffect.h"
 #include "game/combat/CameraRig.h"
@@ -36,12 +45,14 @@
 #include "game/data/StoredPlayerStats.h"
 #include "game/data/Timer.h"
 #include "game/enemies/AIAccelerationZombie.h"
+#include "game/enemies/AIDrone.h"
 #include "game/enemies/AIExplosionZombie.h"
 #include "game/enemies/AIGiantZombie.h"
 #include "game/enemies/AIManager.h"
 #include "game/enemies/AIPoisonZombie.h"
 #include "game/enemies/AISoldierZombie.h"
 #include "game/enemies/AIStupidZombie.h"
+#include "game/enemies/AITower.h"
 #include "game/enemies/DetectionModule.h"
 #include "game/enemies/DropItemModule.h"
 #include "game/enemies/LevelNavMeshBaker.h"
@@ -126,6 +137,21 @@ void RegisterGameComponents() {
     registry.Register<PoolManager>("PoolManager");
     registry.Register<AIManager>("AIManager");
     registry.Register<DetectionModule>("DetectionModule");
+    registry.Register<TycoonManager>("TycoonManager");
+    registry.Register<BunkerManager>("BunkerManager");
+    registry.Register<BunkerUIManager>("BunkerUIManager");
+    registry.Register<FloorController>("FloorController");
+    registry.Register<ElevatorController>("ElevatorController");
+    registry.Register<ShopTurretBuild>("ShopTurretBuild");
+    registry.Register<PlayerBuildManager>("PlayerBuildManager");
+    registry.Register<Node>("Node");
+    registry.Register<Upgradeable>("Upgradeable");
+    registry.Register<UpgradeHandler>("UpgradeHandler");
+    registry.Register<BunkerEntry>("BunkerEntry");
+    registry.Register<BunkerCameraTarget>("BunkerCameraTarget");
+    registry.Register<RepairObjectUIManager>("RepairObjectUIManager");
+    registry.Register<AITower>("AITower");
+    registry.Register<AIDrone>("AIDrone");
     registry.Register<DropItemModule>("DropItemModule");
     registry.Register<OffScreenIndicator>("OffScreenIndicator");
     registry.Register<AIStupidZombie>("AIStupidZombie");

@@ -382,4 +382,29 @@ TEST_F(ClientScreenshotTest, WithoutADisplayThePlainCommandSaysSoAndPlaysHeadles
     EXPECT_NE(outText.str().find("frames: 5\n"), std::string::npos) << outText.str();
 }
 
+TEST_F(ClientScreenshotTest, TheBunkerShowsTheTurretBoughtOnABuildNodeAndTheStorePaysForIt) {
+    {
+        engine::PreferenceStore store(data.path() / engine::kStoreFileName);
+        store.SetInt("GOLD", 1000);
+    }
+    // The lobby's bunker button, a walk north onto the node ahead, then the panel's first button
+    // (the machine gun turret, 120 gold).
+    const std::string buy = Script("bunker.json", R"([{"frame": 400, "click": [110, 900]},
+        {"frame": 470, "axes": [0, 1]}, {"frame": 540, "axes": [0, 0]}, {"frame": 570, "click": [140, 1520]}])");
+    const std::string png = (data.path() / "bunker.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 640 --script '" + buy + "'")), 0);
+    EXPECT_GT(DistinctColours(png), 20u);
+    auto yellow = [](Uint32 argb) {
+        const int r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+        return r > 150 && g > 130 && b < 100;
+    };
+    // The empty node to the left still shows its yellow pad; the turret stands on the other.
+    EXPECT_TRUE(yellow(PixelAt(png, 125, 540))) << std::hex << PixelAt(png, 125, 540);
+    const Uint32 turret = PixelAt(png, 255, 540);
+    EXPECT_FALSE(yellow(turret)) << std::hex << turret;
+    EXPECT_GT(Distance(turret, kBackground), 20) << std::hex << turret;
+    engine::PreferenceStore store(data.path() / engine::kStoreFileName);
+    EXPECT_EQ(store.GetInt("GOLD", -1), 880) << "the turret's price was paid in the store";
+}
+
 }  // namespace

@@ -1,0 +1,16 @@
+#include "game/bunker/TycoonManager.h"
+
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void TycoonManager::Awake() {
+    s_instance = this;
+}
+
+void TycoonManager::Start() {
+    if (GameManager* gm = GameManager::Instance())
+        gm->RegisterTycoonScene(this);
+}
+
+}  // namespace game
