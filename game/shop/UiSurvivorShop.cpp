@@ -11,6 +11,7 @@
 #include "game/shop/UiDailyShop.h"
 #include "game/shop/UiSupplies.h"
 #include "game/shop/UiTurretPack.h"
+#include "game/ui/UiTop.h"
 
 namespace game {
 
@@ -46,6 +47,11 @@ void UiSurvivorShop::Show(bool _isShown, bool isHideMain) {
     UICanvas::Show(_isShown, isHideMain);
     if (!isShow)
         return;
+    // The page scrolls under the top bar, which stays readable over it.
+    if (UiController* ui = UiController::Instance()) {
+        if (UiTop* top = ui->Top())
+            top->transform().SetAsLastSibling();
+    }
     Init();
     float value = kOtherScroll;
     if (IsGoToGem) {

@@ -155,8 +155,7 @@ def daily_shop(y):
                            label("TxtQuantity", (90, 0), (120, 44), "", 32),
                            label("TxtName", (0, -55), (300, 50), "", 30),
                            node("Currency", [centre((0, -125), (220, 56)), img((0.25, 0.3, 0.5, 1), raycast=False)],
-                                [node("IconCurrency", [centre((-70, 0), (40, 40)), img((1, 1, 1, 1), "icon_gem",
-                                                                                        False)]),
+                                [node("IconCurrency", [centre((-70, 0), (40, 40)), img(GEM, "icon_gem", False)]),
                                  label("TxtPrice", (20, 0), (150, 50), "0", 34)]),
                            label("Free", (0, -125), (220, 56), "免费", 38, (0.5, 1, 0.5, 1), "shop.free",
                                  active=False),
@@ -214,7 +213,7 @@ def super_supplies(y):
                      "txtPriceSingle": f"{p}/BtnOpenSingle/TxtPrice",
                      "txtPriceMultiple": f"{p}/BtnOpenMultiple/TxtPrice"}},
                  [node("Chest", [centre((-300, 40), (260, 200)), img((1, 0.75, 0.2, 1), "chest_gold", False)]),
-                  label("TxtProgress", (200, 90), (600, 120), "", 34, (0.9, 0.9, 0.95, 1)),
+                  label("TxtProgress", (150, 60), (640, 120), "", 28, (0.9, 0.9, 0.95, 1)),
                   button("BtnRateInfo", (450, 200), (70, 70), (0.3, 0.3, 0.45, 1),
                          [label("Label", (0, 0), (70, 70), "?", 44)]),
                   button("BtnOpenSingle", (-220, -150), (400, 110), (0.25, 0.4, 0.7, 1),
@@ -276,7 +275,7 @@ def shop():
         y += h + 20
     height = y
     return node("UiSurvivorShop",
-                [rt((0, 0), (1, 1), (0, -100), (0, -200)), img((0.06, 0.05, 0.1, 0.97)),
+                [rt((0, 0), (1, 1), (0, -40), (0, -320)), img((0.06, 0.05, 0.1, 0.97)),
                  {"type": "UiSurvivorShop", "config": {
                      "UiDailyShop_": f"{ROOT}/DailyShop", "UiGemShop_": f"{ROOT}/GemShop",
                      "UiGoldShop_": f"{ROOT}/GoldShop", "UiNormalSupplies_": f"{ROOT}/Supplies",
@@ -285,6 +284,10 @@ def shop():
                      "content": ROOT, "viewport": "UiSurvivorShop/Viewport", "btnBack": "UiSurvivorShop/BtnBack"}}],
                 [node("Viewport", [rt((0, 0), (1, 1), (0, 70), (0, -140))],
                       [node("Content", [rt((0, 1), (1, 1), (0, 0), (0, height), (0.5, 1))], panels)]),
+                 # The page is not clipped: these two bands hide what scrolls past the window, above
+                 # (under the top bar) and below (behind the back button and the banner).
+                 node("CoverTop", [rt((0, 1), (1, 1), (0, 0), (0, 240), (0.5, 0)), img((0.06, 0.05, 0.1, 1))]),
+                 node("CoverBottom", [rt((0, 0), (1, 0), (0, 140), (0, 280), (0.5, 1)), img((0.06, 0.05, 0.1, 1))]),
                  node("ScrollBar", [rt((1, 0), (1, 1), (-8, 70), (10, -160)), img((0.4, 0.4, 0.5, 0.6), raycast=False),
                                     {"type": "Scrollbar", "config": {"value": 1, "size": 0.3}}]),
                  button("BtnBack", (0, 0), (300, 100), (0.35, 0.35, 0.45, 1),
