@@ -291,6 +291,56 @@ TEST_F(ShopScreenTest, TheFreeGemSlotGivesThreeClaimsADay) {
     EXPECT_TRUE(gemSlot->purchasedGo->activeSelf());
 }
 
+TEST_F(ShopScreenTest, AVideoRefreshRenewsTheDailyOffersOnTheSameDay) {
+    OpenFromLobby();
+    UiDailyShop* daily = Shop()->DailyShop();
+    ASSERT_GE(daily->itemDailyShops.size(), 2u);
+    const std::string renewedAt = SurvivorShopDataManager::GetTimeDailyShopRefresh();
+    SurvivorShopDataManager::SetItemDailyPurchased(1, true);
+    SurvivorShopDataManager::SetGemEachDayCount(3);
+    PinNow(2026, 3, 15, 18, 30);
+    daily->Init();
+    EXPECT_EQ(SurvivorShopDataManager::GetTimeDailyShopRefresh(), renewedAt) << "no renewal on the same day";
+    EXPECT_TRUE(daily->itemDailyShops[1]->purchasedGo->activeSelf());
+
+    ASSERT_TRUE(daily->btnRefresh->Click());
+    eng->RunFrames(1);
+    EXPECT_EQ(SurvivorShopDataManager::GetTimeDailyShopRefresh(), renewedAt) << "not before the video";
+    RewardedVideoGate::Current().ReportFinished(UiDailyShop::kVideoRefresh);
+    eng->RunFrames(1);
+    EXPECT_EQ(SurvivorShopDataManager::GetTimeDailyShopRefresh(), "2026-03-15 18:30:00");
+    EXPECT_FALSE(SurvivorShopDataManager::GetItemDailyPurchased(1));
+    EXPECT_FALSE(daily->itemDailyShops[1]->purchasedGo->activeSelf());
+    EXPECT_EQ(SurvivorShopDataManager::GetGemEachDayCount(), 0);
+    EXPECT_TRUE(daily->itemDailyShops[0]->freeGo->activeSelf()) << "the free gems are back";
+    EXPECT_FALSE(daily->ADRefresh);
+}
+
+TEST_F(ShopScreenTest, TheFirstGoldPackIsFreeOnceAShopDayThenCostsItsGems) {
+    OpenFromLobby();
+    ItemGoldShop* pack = Shop()->UiGoldShop_->itemGoldShop[0].Get();
+    const GoldShopItem& entry = SurvivorShopDataManager::Instance()->data().goldShopItems[0];
+    ASSERT_TRUE(pack->freeGo->activeSelf());
+    const int gold = Purse().GetGold();
+    SetGems(0);
+    ASSERT_TRUE(pack->btnPurchase->Click());
+    EXPECT_EQ(Purse().GetGold(), gold + entry.goldAmount);
+    EXPECT_TRUE(pack->priceGo->activeSelf()) << "taken today";
+    EXPECT_EQ(pack->txtPrice->text, std::to_string(entry.priceGem));
+    ASSERT_TRUE(pack->btnPurchase->Click());
+    EXPECT_EQ(Purse().GetGold(), gold + entry.goldAmount) << "no gems, no gold";
+    EXPECT_EQ(Toast()->txtDisplay->text, CommonConst::Instance().NOTENOUGHGEM());
+    SetGems(entry.priceGem);
+    ASSERT_TRUE(pack->btnPurchase->Click());
+    EXPECT_EQ(Purse().GetGem(), 0);
+    EXPECT_EQ(Purse().GetGold(), gold + 2 * entry.goldAmount);
+
+    CloseShop();
+    PinNow(2026, 3, 16, 8, 0);
+    OpenFromLobby();
+    EXPECT_TRUE(pack->freeGo->activeSelf()) << "free again the next shop day";
+}
+
 TEST_F(ShopScreenTest, ThePageScrollsToTheGoldTheGemsOrTheCrates) {
     struct Case {
         bool gold, gem;
