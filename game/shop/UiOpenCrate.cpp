@@ -8,7 +8,6 @@
 #include "game/equipment/EquipmentLook.h"
 #include "game/shop/ShopUi.h"
 #include "game/shop/UiSurvivorShop.h"
-#include "game/ui/UiSound.h"
 
 namespace game {
 
@@ -282,7 +281,6 @@ void UiOpenCrate::ShowEachOne(bool isWhiteChest) {
 
 void UiOpenCrate::Finish() {
     Show(false);
-    UiSound::Click();
     if (UiSurvivorShop* shop = UiSurvivorShop::Instance())
         shop->Init();
 }
