@@ -90,6 +90,13 @@
 #include "game/services/AppInfoItem.h"
 #include "game/services/MoreGamePanel.h"
 #include "game/shop/SurvivorShopDataManager.h"
+#include "game/shop/UiCurrencyShops.h"
+#include "game/shop/UiDailyShop.h"
+#include "game/shop/UiNotEnough.h"
+#include "game/shop/UiOpenCrate.h"
+#include "game/shop/UiSupplies.h"
+#include "game/shop/UiSurvivorShop.h"
+#include "game/shop/UiTurretPack.h"
 #include "game/skills/PlayerSkillController.h"
 #include "game/skills/SkillControllers.h"
 #include "game/skills/SkillEffects.h"
@@ -196,6 +203,22 @@ void RegisterGameComponents() {
     registry.Register<EquipmentChangerPreviewCharacter>("EquipmentChangerPreviewCharacter");
     registry.Register<StoredPlayerStats>("StoredPlayerStats");
     registry.Register<SurvivorShopDataManager>("SurvivorShopDataManager");
+    registry.Register<UiSurvivorShop>("UiSurvivorShop");
+    registry.Register<UiNormalSupplies>("UiNormalSupplies");
+    registry.Register<UiSuperSupplies>("UiSuperSupplies");
+    registry.Register<UiOpenCrate>("UiOpenCrate");
+    registry.Register<OpenOneCrate>("OpenOneCrate");
+    registry.Register<OpenMultiCrates>("OpenMultiCrates");
+    registry.Register<ItemMultiCrateResult>("ItemMultiCrateResult");
+    registry.Register<UiDailyShop>("UiDailyShop");
+    registry.Register<ItemDailyShop>("ItemDailyShop");
+    registry.Register<UiGoldShop>("UiGoldShop");
+    registry.Register<ItemGoldShop>("ItemGoldShop");
+    registry.Register<UiGemShop>("UiGemShop");
+    registry.Register<ItemGemShop>("ItemGemShop");
+    registry.Register<UiTurretPack>("UiTurretPack");
+    registry.Register<ItemTurretShop>("ItemTurretShop");
+    registry.Register<UiNotEnough>("UiNotEnough");
     registry.Register<WaveSpawnerManager>("WaveSpawnerManager");
     registry.Register<WaveProgressBar>("WaveProgressBar");
     registry.Register<WaveUISystem>("WaveUISystem");

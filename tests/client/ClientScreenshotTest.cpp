@@ -408,3 +408,34 @@ TEST_F(ClientScreenshotTest, TheBunkerShowsTheTurretBoughtOnABuildNodeAndTheStor
 }
 
 }  // namespace
+
+TEST_F(ClientScreenshotTest, TheLobbysShopButtonOpensTheCratesAndAGemCrateIsRevealedOnItsCard) {
+    {
+        engine::PreferenceStore store(data.path() / "prefs.sqlite");
+        store.SetInt("GEM", 500);
+    }
+    // The lobby's shop button, then the normal crate's gem button (canvas units from the top).
+    const std::string script =
+        Script("crate.json", R"([{"frame": 400, "click": [970, 700]}, {"frame": 430, "click": [290, 860]}])");
+    const std::string page = (data.path() / "shop.png").string();
+    const std::string card = (data.path() / "card.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + page + "' --frames 425 --script '" + script + "'")), 0);
+    ASSERT_EQ(Shell(Client("--screenshot '" + card + "' --frames 500 --script '" + script + "'")), 0);
+    EXPECT_GT(DistinctColours(page), 20u);
+    // A plain opening shows the bottom of the page: the advance crate's violet chest and the
+    // normal crate's blue gem button.
+    const Uint32 chest = PixelAt(page, 395, 345);
+    EXPECT_GT((chest >> 16) & 0xff, 120u) << std::hex << chest;
+    EXPECT_LT((chest >> 8) & 0xff, 110u) << std::hex << chest;
+    EXPECT_GT(chest & 0xff, 180u) << std::hex << chest;
+    const Uint32 open = PixelAt(page, 120, 430);
+    EXPECT_GT(open & 0xff, 150u) << std::hex << open;
+    EXPECT_LT((open >> 16) & 0xff, 90u) << std::hex << open;
+    // The card: the plain brown chest of the normal crate below the item, the shop dimmed
+    // behind it.
+    const Uint32 plain = PixelAt(card, 270, 620);
+    EXPECT_GT((plain >> 16) & 0xff, 130u) << std::hex << plain;
+    EXPECT_LT(plain & 0xff, 110u) << std::hex << plain;
+    EXPECT_GT((plain >> 16) & 0xff, (plain & 0xff) + 40) << std::hex << plain;
+    EXPECT_NE(PixelAt(card, 120, 430), open) << "the shop is dimmed behind the card";
+}

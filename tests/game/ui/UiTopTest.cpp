@@ -93,10 +93,14 @@ TEST_F(UiTopTest, AddButtonsOpenTheShopOnlyInTheLobby) {
     });
     ASSERT_TRUE(Press("UiTop/Gem/BtnAddGem"));
     EXPECT_EQ(opened, 1);
-    // This build has no shop screen: the lobby stays.
+    // The shop opens on its gem part in place of the lobby.
     Frames(1);
-    EXPECT_EQ(ui->screenState, game::ScreenState::MainLobby);
-    EXPECT_TRUE(ui->MainLobby()->IsShow());
+    EXPECT_EQ(ui->screenState, game::ScreenState::ShopIAP);
+    EXPECT_FALSE(ui->MainLobby()->IsShow());
+    ASSERT_NE(ui->uiSurvivorShop.Get(), nullptr);
+    EXPECT_TRUE(ui->uiSurvivorShop->IsShow());
+    ui->OpenUiMainLobby();
+    Frames(1);
     game::GameManager::Instance()->StartLevel();
     ASSERT_TRUE(Press("UiTop/Gem/BtnAddGem"));
     EXPECT_EQ(opened, 1);
