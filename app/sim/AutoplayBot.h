@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/sim/EconomyBot.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -73,9 +74,14 @@ public:
     static constexpr int kSkillCrowd = 3;
     static constexpr double kSkillGap = 4.0;
 
+    // `economy`: between levels it spends what it has earned (EconomyBot); without, the soldier
+    // plays every level bare, as he started.
+    explicit AutoplayBot(bool economy = false) : m_economy(economy) {}
+
     // Called after every frame.
     void Step(engine::Engine& engine);
     const AutoplayStats& stats() const { return m_stats; }
+    const EconomyStats& economyStats() const { return m_economyBot.stats(); }
 
 private:
     glm::vec2 Steer();
@@ -90,6 +96,10 @@ private:
     void UseSkills(engine::Engine& engine);
 
     AutoplayStats m_stats;
+    bool m_economy = false;
+    EconomyBot m_economyBot;
+    // This lobby visit's spending is still to do.
+    bool m_economyPending = false;
     std::uint64_t m_frames = 0;
     int m_lastState = -1;
     double m_stateSince = 0;
