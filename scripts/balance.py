@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Balance report: many seeded headless runs per economy policy, summed up level by level.
 
 Each run is its own process of the game (`--headless --levels L --seed S --economy P`) with a
@@ -129,7 +129,11 @@ def table(summary):
     lines = ["| policy | level | reached | 1st-try win | won | attempts to win (mean) | median s (p25–p75) "
              "| kills | gold in/out | gems in/out | blueprints in/out | atk/hp at start |",
              "|---|---|---|---|---|---|---|---|---|---|---|---|"]
-    fmt = lambda v: "–" if v is None else (f"{v:.0f}" if isinstance(v, float) and v >= 100 else str(v))
+    def fmt(v):
+        if v is None:
+            return "–"
+        return f"{v:.0f}" if abs(v) >= 100 or float(v).is_integer() else f"{v:.1f}"
+
     for policy, rows in summary["policies"].items():
         for r in rows:
             s = r["levelSeconds"]

@@ -275,7 +275,17 @@ void AutoplayBot::InLobby(engine::Engine& engine, double now) {
     const bool playClear = Shown(play) && ButtonAt(hit) == play;
     if (m_economyPending) {
         const auto tap = [this, &engine](engine::Button* button) { return Tap(engine, button); };
-        switch (m_economyBot.Step(engine, tap)) {
+        const auto clear = [this, &engine, now](engine::Button* button) {
+            glm::vec2 at{0.0f};
+            if (!Shown(button) || !ScreenCentre(*button, at))
+                return false;
+            engine::Graphic* over = engine::RaycastInterface(engine.scenes(), at);
+            if (over == nullptr || ButtonAt(over) == button)
+                return false;
+            ClearCover(engine, over, now);
+            return true;
+        };
+        switch (m_economyBot.Step(engine, tap, clear)) {
             case EconomyBot::Outcome::Busy:
                 m_nextTapAt = now + kTapPause;
                 return;

@@ -99,6 +99,11 @@ bool EconomyBot::LeaveScreens(engine::Engine& engine, const TapFn& tap) {
     game::UiTop* top = screens ? screens->Top() : nullptr;
     if (top != nullptr && tap(top->btnBackPressed.Get()))
         return true;
+    // Something opened over the screen (a reward pop-up after a win): that first.
+    if (screen != nullptr && Shown(screen->btnBack.Get()) && m_clear && (*m_clear)(screen->btnBack.Get()))
+        return true;
+    if (top != nullptr && m_clear && (*m_clear)(top->btnBackPressed.Get()))
+        return true;
     // No back button can be reached: let the caller count the tap so that the visit ends.
     engine::log::Warning("economy: no back button reachable on the open screen");
     return true;
@@ -112,7 +117,7 @@ EconomyBot::StepResult EconomyBot::ToEquipmentScreen(engine::Engine& engine, con
     game::UiMainLobby* lobby = Lobby();
     if (lobby == nullptr)
         return StepResult::Finished;
-    return tap(lobby->btnEquipment.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
+    return Press(lobby->btnEquipment.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
 }
 
 EconomyBot::StepResult EconomyBot::Wheel(engine::Engine& engine, const TapFn& tap) {
@@ -137,7 +142,7 @@ EconomyBot::StepResult EconomyBot::Wheel(engine::Engine& engine, const TapFn& ta
     game::UiMainLobby* lobby = Lobby();
     if (lobby == nullptr)
         return StepResult::Finished;
-    return tap(lobby->btnLuckySpin.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
+    return Press(lobby->btnLuckySpin.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
 }
 
 EconomyBot::StepResult EconomyBot::Equip(engine::Engine& engine, const TapFn& tap) {
@@ -240,7 +245,20 @@ EconomyBot::StepResult EconomyBot::Upgrades(engine::Engine& engine, const TapFn&
     return StepResult::Finished;
 }
 
-EconomyBot::Outcome EconomyBot::Step(engine::Engine& engine, const TapFn& tap) {
+bool EconomyBot::Press(engine::Button* button) {
+    return (m_tap && (*m_tap)(button)) || (m_clear && (*m_clear)(button));
+}
+
+EconomyBot::Outcome EconomyBot::Step(engine::Engine& engine, const TapFn& tap, const ClearFn& clear) {
+    m_tap = &tap;
+    m_clear = &clear;
+    const Outcome outcome = Run(engine, tap);
+    m_tap = nullptr;
+    m_clear = nullptr;
+    return outcome;
+}
+
+EconomyBot::Outcome EconomyBot::Run(engine::Engine& engine, const TapFn& tap) {
     if (!m_visitOpen)
         return Outcome::Done;
     if (++m_taps > kMaxTapsPerVisit) {

@@ -56,6 +56,9 @@ public:
     // Taps the middle of a button through the interface's hit test; false (no tap) when it is
     // hidden or covered.
     using TapFn = std::function<bool(engine::Button*)>;
+    // Deals with whatever lies over a button (a pop-up that opened on top: closes it, takes its
+    // reward, or waits for it); false when nothing covers it or nothing can be done.
+    using ClearFn = std::function<bool(engine::Button*)>;
     enum class Outcome {
         Busy,        // it tapped or waits for a screen: call again after the tap pause
         NeedsLobby,  // it needs a lobby button that something covers: clear the lobby first
@@ -68,11 +71,12 @@ public:
 
     // A new lobby visit: the steps start over.
     void BeginVisit();
-    Outcome Step(engine::Engine& engine, const TapFn& tap);
+    Outcome Step(engine::Engine& engine, const TapFn& tap, const ClearFn& clear);
     const EconomyStats& stats() const { return m_stats; }
 
 private:
     enum class StepResult { Busy, NeedsLobby, Finished };
+    Outcome Run(engine::Engine& engine, const TapFn& tap);
     StepResult Wheel(engine::Engine& engine, const TapFn& tap);
     StepResult Equip(engine::Engine& engine, const TapFn& tap);
     StepResult Upgrades(engine::Engine& engine, const TapFn& tap);
@@ -84,7 +88,13 @@ private:
     bool LeaveScreens(engine::Engine& engine, const TapFn& tap);
     game::LuckyWheel* FindWheel(engine::Engine& engine);
 
+    // Taps `button`, else clears what covers it: true when either was done.
+    bool Press(engine::Button* button);
+
     std::vector<EconomyStep> m_steps;
+    // This call's finger.
+    const TapFn* m_tap = nullptr;
+    const ClearFn* m_clear = nullptr;
     std::size_t m_step = 0;
     int m_taps = 0;
     bool m_visitOpen = false;
