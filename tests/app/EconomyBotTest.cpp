@@ -14,6 +14,8 @@
 #include "game/equipment/EquipmentDataManager.h"
 #include "game/equipment/UiEquipmentSystem.h"
 #include "game/ui/LuckyWheel.h"
+#include "game/ui/PopupShowRewards.h"
+#include "game/ui/UiController.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -142,6 +144,53 @@ TEST_F(EconomyBotTest, BeforePlayingItSpinsWearsTheStrongestAndBuysWhatItCanAffo
     EXPECT_GT(level.gold.spent, 0);
     EXPECT_EQ(level.blueprints.spent, blueprintsBefore - Blueprints());
     EXPECT_EQ(level.blueprints.earned, 0);
+}
+
+TEST_F(EconomyBotTest, StatLevelsBoughtWithNothingWornAreInTheTotalsPlayedWith) {
+    // Nothing to equip or level: only the stat panels take the gold, and the screen's totals
+    // must follow each purchase, not only the next opening of the screen.
+    store->ListAllEquipments.clear();
+    store->SaveAllEquipments();
+    sim::AutoplayBot bot(true);
+    ASSERT_TRUE(PlayUntilInGame(bot, 90));
+    ASSERT_GT(bot.economyStats().statUpgrades, 0);
+    int attack = 0, health = 0;
+    for (auto* panel : eng->scenes().FindObjectsOfType<UpgradePlayerStatsController>(true)) {
+        const auto level = static_cast<std::size_t>(PlayerStatData::GetPlayerStatLevel(panel->Stat()));
+        if (panel->Stat() == UpgradeStatType::Attack)
+            attack = panel->m_Stats[level].stat;
+        if (panel->Stat() == UpgradeStatType::Health)
+            health = panel->m_Stats[level].stat;
+    }
+    ASSERT_EQ(log.levels().size(), 1u);
+    EXPECT_EQ(log.levels()[0].attackAtStart, attack);
+    EXPECT_EQ(log.levels()[0].healthAtStart, health);
+    EXPECT_GT(attack, 10);
+}
+
+TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVisitEnds) {
+    // The reward progress of a win opens late, over the screen the bot is shopping in: it covers
+    // the back buttons, so the bot closes it first, then leaves and plays.
+    sim::AutoplayBot bot(true);
+    const auto* screen = eng->scenes().FindObjectOfType<UiEquipmentSystem>(true);
+    ASSERT_NE(screen, nullptr);
+    bool opened = false;
+    for (int i = 0; i < 60 * 60 && !opened; ++i) {
+        eng->Frame(testing_support::kFrameStep);
+        bot.Step(*eng);
+        opened = screen->IsShow();
+    }
+    ASSERT_TRUE(opened) << "the bot went to the equipment screen";
+    PlayerDataManager::SetCurrentIndexRewardEndGame(0);
+    PlayerDataManager::SetProcessReceiveRewardEndGame(0);
+    UiController* ui = UiController::Instance();
+    ui->ShowRewards()->Show(true);
+    ASSERT_TRUE(ui->ShowRewards()->IsShow());
+    ASSERT_TRUE(PlayUntilInGame(bot, 60));
+    EXPECT_FALSE(ui->ShowRewards()->IsShow());
+    EXPECT_FALSE(screen->IsShow());
+    EXPECT_EQ(bot.economyStats().visitsCutShort, 0);
+    EXPECT_GE(bot.stats().lobbyPopups, 1);
 }
 
 TEST_F(EconomyBotTest, WithoutTheEconomyTheSoldierStaysBare) {
