@@ -38,6 +38,7 @@ def parse_args(argv):
     p.add_argument("--frames-per-level", type=int, default=0,
                    help="frame limit per level of the goal (default: the game's own, 20 game minutes)")
     p.add_argument("--binary", type=Path, default=DEFAULT_BINARY, help="the game binary")
+    p.add_argument("--assets", type=Path, help="content folder to play (default: the build's), e.g. a tuned copy")
     p.add_argument("--out", type=Path, default=Path("balance"), help="output folder (default ./balance)")
     p.add_argument("--plot-only", action="store_true", help="only redraw the picture from OUT/summary.json")
     args = p.parse_args(argv)
@@ -59,6 +60,8 @@ def run_one(args, policy, seed):
     data.mkdir(parents=True)
     cmd = [str(args.binary), "--headless", "--levels", str(args.levels), "--seed", str(seed),
            "--economy", policy, "--ad-policy", args.ad_policy, "--data-dir", str(data), "--report", str(report)]
+    if args.assets:
+        cmd += ["--assets", str(args.assets)]
     if args.frames_per_level > 0:
         cmd += ["--frames", str(args.frames_per_level * args.levels)]
     proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
