@@ -145,6 +145,14 @@ EconomyBot::StepResult EconomyBot::Wheel(engine::Engine& engine, const TapFn& ta
     return Press(lobby->btnLuckySpin.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
 }
 
+bool EconomyBot::Unreachable(const std::shared_ptr<game::Equipment>& item) const {
+    for (const auto& known : m_unreachable) {
+        if (known.lock() == item)
+            return true;
+    }
+    return false;
+}
+
 EconomyBot::StepResult EconomyBot::Equip(engine::Engine& engine, const TapFn& tap) {
     game::EquipmentDataManager* store = game::EquipmentDataManager::Instance();
     const game::DataStats* stats = store ? store->Stats().get() : nullptr;
@@ -174,7 +182,7 @@ EconomyBot::StepResult EconomyBot::Equip(engine::Engine& engine, const TapFn& ta
     game::ItemEquipment* best = nullptr;
     for (auto& ref : inventory->listItemEquipments) {
         game::ItemEquipment* cell = ref.Get();
-        if (cell == nullptr || !cell->BindedEquipment || m_unreachable.count(cell->BindedEquipment.get()) ||
+        if (cell == nullptr || !cell->BindedEquipment || Unreachable(cell->BindedEquipment) ||
             !better(*cell->BindedEquipment))
             continue;
         if (best == nullptr ||
@@ -184,7 +192,7 @@ EconomyBot::StepResult EconomyBot::Equip(engine::Engine& engine, const TapFn& ta
     if (best == nullptr)
         return StepResult::Finished;
     if (!tap(best->btnClick.Get()))
-        m_unreachable.insert(best->BindedEquipment.get());
+        m_unreachable.push_back(best->BindedEquipment);
     return StepResult::Busy;
 }
 

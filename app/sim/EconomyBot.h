@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -100,7 +99,8 @@ private:
     bool m_visitOpen = false;
     bool m_spun = false;
     // Items a tap could not reach this visit (a cell out of sight), not tried again.
-    std::set<const game::Equipment*> m_unreachable;
+    std::vector<std::weak_ptr<const game::Equipment>> m_unreachable;
+    bool Unreachable(const std::shared_ptr<game::Equipment>& item) const;
     engine::Ref<game::LuckyWheel> m_wheel;
     EconomyStats m_stats;
 };
