@@ -11,7 +11,8 @@
 // through the interface's own hit test, and when something else is on top there (the reward
 // progress after a win, the reward it leads to, any later pop-up) it deals with that first: it
 // closes the progress, asks for the reward's video and closes the reward when none has paid, and
-// closes or backs out of anything else.
+// closes or backs out of anything else. With the economy on, it first spends what it has earned
+// through the lobby's screens (EconomyBot), and plays once every screen it opened is closed again.
 #include <cstdint>
 
 #include <glm/glm.hpp>
