@@ -12,6 +12,7 @@ packages=(
   python3
   xvfb xauth
   python3
+  python3-matplotlib
 )
 
 missing=()

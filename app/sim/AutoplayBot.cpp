@@ -272,7 +272,37 @@ void AutoplayBot::InLobby(engine::Engine& engine, double now) {
         return;  // no lobby to play from
     // Where the play button is (or would be: a screen over the lobby may have hidden it).
     engine::Graphic* hit = engine::RaycastInterface(engine.scenes(), point);
-    if (Shown(play) && ButtonAt(hit) == play) {
+    const bool playClear = Shown(play) && ButtonAt(hit) == play;
+    if (m_economyPending) {
+        const auto tap = [this, &engine](engine::Button* button) { return Tap(engine, button); };
+        const auto clear = [this, &engine, now](engine::Button* button) {
+            glm::vec2 at{0.0f};
+            if (!Shown(button) || !ScreenCentre(*button, at))
+                return false;
+            engine::Graphic* over = engine::RaycastInterface(engine.scenes(), at);
+            if (over == nullptr || ButtonAt(over) == button)
+                return false;
+            ClearCover(engine, over, now);
+            return true;
+        };
+        switch (m_economyBot.Step(engine, tap, clear)) {
+            case EconomyBot::Outcome::Busy:
+                m_nextTapAt = now + kTapPause;
+                return;
+            case EconomyBot::Outcome::Done:
+                m_economyPending = false;
+                break;
+            case EconomyBot::Outcome::NeedsLobby:
+                if (playClear) {
+                    // The play button is free but the economy's way in is covered: play instead
+                    // of waiting on it.
+                    engine::log::Warning("autoplay: a lobby button of the economy is covered; playing on");
+                    m_economyPending = false;
+                }
+                break;  // otherwise the cover over the lobby is dealt with first
+        }
+    }
+    if (playClear && !m_economyPending) {
         // A reward video that paid has closed its pop-up; one asked for is not waited on any more.
         m_rewardVideoAsked = false;
         Tap(engine, play);
@@ -307,6 +337,10 @@ void AutoplayBot::Step(engine::Engine& engine) {
         }
         m_lastState = static_cast<int>(state);
         m_stateSince = now;
+        if (state == game::GameState::LOBBY && m_economy) {
+            m_economyBot.BeginVisit();
+            m_economyPending = true;
+        }
         if (state == game::GameState::END_GAME) {
             if (gm->GetLevelManager()->Result == game::LevelResult::Win)
                 ++m_stats.wins;

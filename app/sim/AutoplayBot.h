@@ -11,11 +11,13 @@
 // through the interface's own hit test, and when something else is on top there (the reward
 // progress after a win, the reward it leads to, any later pop-up) it deals with that first: it
 // closes the progress, asks for the reward's video and closes the reward when none has paid, and
-// closes or backs out of anything else.
+// closes or backs out of anything else. With the economy on, it first spends what it has earned
+// through the lobby's screens (EconomyBot), and plays once every screen it opened is closed again.
 #include <cstdint>
 
 #include <glm/glm.hpp>
 
+#include "app/sim/EconomyBot.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -73,9 +75,14 @@ public:
     static constexpr int kSkillCrowd = 3;
     static constexpr double kSkillGap = 4.0;
 
+    // `economy`: between levels it spends what it has earned (EconomyBot); without, the soldier
+    // plays every level bare, as he started.
+    explicit AutoplayBot(bool economy = false) : m_economy(economy) {}
+
     // Called after every frame.
     void Step(engine::Engine& engine);
     const AutoplayStats& stats() const { return m_stats; }
+    const EconomyStats& economyStats() const { return m_economyBot.stats(); }
 
 private:
     glm::vec2 Steer();
@@ -90,6 +97,10 @@ private:
     void UseSkills(engine::Engine& engine);
 
     AutoplayStats m_stats;
+    bool m_economy = false;
+    EconomyBot m_economyBot;
+    // This lobby visit's spending is still to do.
+    bool m_economyPending = false;
     std::uint64_t m_frames = 0;
     int m_lastState = -1;
     double m_stateSince = 0;

@@ -57,6 +57,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
     std::string frames, levels, seed, width, height;
     std::string dataDir, assets, report;
     std::string adPolicy = "watch";
+    std::string economy = "play";
     bool headlessFlag = false, autoplay = false, noAutoplay = false;
     app.add_flag("--headless", headlessFlag, "Run without a window (also chosen when there is no display)");
     app.add_option("--frames", frames,
@@ -78,6 +79,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
     app.add_option("--height", height, "Window height in pixels, 200 to 4096");
     app.add_option("--ad-policy", adPolicy,
                    "Rewarded videos of the headless host: watch (reported finished after 3 s) or skip");
+    app.add_option("--economy", economy,
+                   "Headless: between levels the bot spends what it earned (play, the default: upgrades, "
+                   "equipment, the free wheel spin) or keeps the bare soldier (none)");
     app.add_flag("--autoplay", autoplay, "Headless (implied): let the bot play, the default");
     app.add_flag("--no-autoplay", noAutoplay, "Headless: stay in the lobby instead of letting the bot play");
     app.add_option("--levels", levels,
@@ -125,7 +129,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
 
     for (const Choice& choice :
          {Choice{"--lang", &o.run.lang, {"zh", "en"}}, Choice{"--ad-policy", &adPolicy, {"watch", "skip"}},
-          Choice{"--until", &o.until, {"win", "lose"}}}) {
+          Choice{"--economy", &economy, {"none", "play"}}, Choice{"--until", &o.until, {"win", "lose"}}}) {
         if (count(choice.option) == 0)
             continue;
         bool known = false;
@@ -169,6 +173,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
 
     o.run.autoplay = !noAutoplay;
     o.run.adPolicy = adPolicy == "skip" ? AdPolicy::Skip : AdPolicy::Watch;
+    o.run.economy = economy == "none" ? EconomyPolicy::None : EconomyPolicy::Play;
     o.run.reportPath = report;
     o.run.assetsDir = assets.empty() ? DefaultAssetsDir() : std::filesystem::path(assets);
     o.run.dataDir =

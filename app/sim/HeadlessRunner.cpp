@@ -56,6 +56,10 @@ ProgressState Progress(engine::Engine& eng) {
 }
 }  // namespace
 
+const char* EconomyPolicyName(EconomyPolicy policy) {
+    return policy == EconomyPolicy::None ? "none" : "play";
+}
+
 int FrameLimitFor(int levels) {
     if (levels <= 0)
         return 0;
@@ -126,8 +130,17 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         host = nullptr;
     auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
     const double step = 1.0 / 60.0;
-    AutoplayBot bot;
+    AutoplayBot bot(options.economy == EconomyPolicy::Play);
     PlayLog log;
+    // The calendar runs with the game: the free wheel spin, daily gifts and other waits on the
+    // wall clock come round as often per level played as they would for a player, however much
+    // faster than real time the run goes.
+    const engine::WallTime calendarStart = eng->time().Now();
+    const auto pinCalendar = [&] {
+        eng->time().SetNow(calendarStart + std::chrono::duration_cast<engine::WallTime::duration>(
+                                               std::chrono::duration<double>(eng->time().unscaledTime())));
+    };
+    pinCalendar();
     std::optional<ProgressLine> line;
     std::optional<LogAboveProgress> logAbove;
     if (progress) {
@@ -136,6 +149,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     }
     for (int i = 0; i < options.frames && !GoalReached(options, log); ++i) {
         eng->Frame(step);
+        pinCalendar();
         ++result.framesRun;
         if (options.autoplay)
             bot.Step(*eng);
@@ -164,6 +178,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
 
     RunReport report;
     report.seed = options.seed;
+    report.economy = EconomyPolicyName(options.economy);
+    report.adPolicy = options.adPolicy == AdPolicy::Skip ? "skip" : "watch";
+    report.economyStats = bot.economyStats();
     report.levels = log.levels();
     report.frames = result.framesRun;
     if (const game::GameService* services = game::GameService::Instance())
@@ -197,6 +214,10 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     if (options.autoplay) {
         out << "autoplay: " << bot.stats().levelsStarted << " levels started, " << bot.stats().wins
             << " won, " << bot.stats().losses << " lost\n";
+        const EconomyStats& spent = bot.economyStats();
+        out << "economy: " << EconomyPolicyName(options.economy) << ", " << spent.wheelSpins
+            << " free spins, " << spent.itemsEquipped << " items equipped, " << spent.statUpgrades
+            << " stat upgrades, " << spent.itemLevelUps << " item level-ups\n";
     }
     if (report.failedWrites > 0) {
         out << "saves: " << report.failedWrites << " writes to '" << store.Path().string()

@@ -19,6 +19,11 @@ inline constexpr int kFramesPerLevel = 60 * 60 * 20;
 // The frame limit for a goal of `levels` won levels.
 int FrameLimitFor(int levels);
 
+enum class EconomyPolicy { None, Play };
+
+// "none" or "play".
+const char* EconomyPolicyName(EconomyPolicy policy);
+
 struct RunOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
@@ -35,6 +40,8 @@ struct RunOptions {
     bool autoplay = true;
     // What the host does with rewarded videos.
     AdPolicy adPolicy = AdPolicy::Watch;
+    // Between levels the bot spends what it earned (Play) or keeps the bare soldier (None).
+    EconomyPolicy economy = EconomyPolicy::Play;
 };
 
 struct RunResult {

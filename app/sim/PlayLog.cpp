@@ -4,7 +4,11 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/PlayerStatData.h"
 #include "game/data/Profile.h"
+#include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/ResourceType.h"
 
 namespace sim {
 
@@ -35,6 +39,20 @@ void PlayLog::BeginAttempt(int level) {
         }
         m_levels.push_back(next);
     }
+    LevelPlay& play = m_levels.back();
+    if (play.attempts == 0) {
+        if (const game::PlayerDataManager* data = game::PlayerDataManager::Instance();
+            data != nullptr && data->StatData() != nullptr) {
+            play.attackAtStart = static_cast<int>(data->StatData()->GetTotalATK());
+            play.healthAtStart = static_cast<int>(data->StatData()->GetTotalHealth());
+        }
+    }
+    for (auto [flow, lobby] : {std::pair{&play.gold, &m_lobbyGold}, std::pair{&play.gems, &m_lobbyGems},
+                               std::pair{&play.blueprints, &m_lobbyBlueprints}}) {
+        flow->earned += lobby->earned;
+        flow->spent += lobby->spent;
+        *lobby = Flow{};
+    }
     ++m_levels.back().attempts;
     m_levels.back().attemptSeconds.push_back(0);
     m_levels.back().result = PlayResult::Unfinished;
@@ -48,9 +66,11 @@ void PlayLog::Observe(engine::Engine& engine) {
     if (gm == nullptr || gm->GameStateController() == nullptr)
         return;
     const auto state = gm->GameStateController()->CurrentGameState;
+    // The purse changes on the end screens and in the lobby (and by pickups in play, booked when
+    // the level ends), and reading it is a store query: it is read every frame only outside play.
+    if (m_lastState != static_cast<int>(game::GameState::IN_GAME) || state != game::GameState::IN_GAME)
+        TrackPurse(m_lastState == static_cast<int>(game::GameState::LOBBY));
     if (static_cast<int>(state) != m_lastState) {
-        // Currencies change on the end screens and in the lobby, and reading them is a store
-        // query: they are taken as each screen is left, not every frame.
         ReadCurrencies();
         const auto previous = static_cast<game::GameState>(m_lastState);
         m_lastState = static_cast<int>(state);
@@ -91,6 +111,32 @@ void PlayLog::Observe(engine::Engine& engine) {
 
 void PlayLog::Finish() {
     ReadCurrencies();
+}
+
+void PlayLog::TrackPurse(bool lobby) {
+    const game::GameManager* gm = game::GameManager::Instance();
+    const game::Profile* profile = gm ? gm->GetProfile() : nullptr;
+    if (profile == nullptr)
+        return;
+    Purse now;
+    now.gold = profile->GetGold();
+    now.gems = profile->GetGem();
+    if (const game::EquipmentDataManager* store = game::EquipmentDataManager::Instance()) {
+        for (int kind = 0; kind < game::kResourceTypeCount; ++kind)
+            now.blueprints += store->GetResource(static_cast<game::ResourceType>(kind)).quantity;
+    }
+    if (m_purseRead) {
+        LevelPlay* last = Current();
+        const bool toLobby = lobby || last == nullptr;
+        const auto book = [](Flow& flow, long long change) {
+            (change > 0 ? flow.earned : flow.spent) += change > 0 ? change : -change;
+        };
+        book(toLobby ? m_lobbyGold : last->gold, now.gold - m_purse.gold);
+        book(toLobby ? m_lobbyGems : last->gems, now.gems - m_purse.gems);
+        book(toLobby ? m_lobbyBlueprints : last->blueprints, now.blueprints - m_purse.blueprints);
+    }
+    m_purse = now;
+    m_purseRead = true;
 }
 
 void PlayLog::ReadCurrencies() {

@@ -19,6 +19,19 @@ enum class PlayResult { Won, Lost, Unfinished };
 // "won", "lost" or "unfinished".
 const char* PlayResultName(PlayResult result);
 
+// Amounts earned and spent.
+struct Flow {
+    long long earned = 0;
+    long long spent = 0;
+};
+
+// The player's purse: gold, gems and blueprints of all kinds.
+struct Purse {
+    long long gold = 0;
+    long long gems = 0;
+    long long blueprints = 0;
+};
+
 struct LevelPlay {
     // The level record's level number (1-based).
     int level = 0;
@@ -37,6 +50,13 @@ struct LevelPlay {
     // The player's currencies when play moved on from this level (or the run stopped).
     int goldAfter = 0;
     int gemsAfter = 0;
+    // Currencies that came in and went out for this level: while it was played and on its result
+    // screens, and in the lobby before its attempts (what was bought to play it). Blueprints are
+    // all kinds together.
+    Flow gold, gems, blueprints;
+    // The soldier's attack and health totals when the level's first attempt started.
+    int attackAtStart = 0;
+    int healthAtStart = 0;
 };
 
 class PlayLog {
@@ -61,11 +81,18 @@ private:
     LevelPlay* Current() { return m_levels.empty() ? nullptr : &m_levels.back(); }
     void BeginAttempt(int level);
     void ReadCurrencies();
+    // Reads the purse and books what changed since the last reading: on the level being played,
+    // or (`lobby`) on the level played next.
+    void TrackPurse(bool lobby);
 
     std::vector<LevelPlay> m_levels;
     int m_levelsWon = 0;
     int m_lastState = -1;
     double m_lastGameTime = 0;
+    bool m_purseRead = false;
+    Purse m_purse;
+    // Changes seen in the lobby, booked on the next attempt's level.
+    Flow m_lobbyGold, m_lobbyGems, m_lobbyBlueprints;
 };
 
 }  // namespace sim

@@ -35,6 +35,11 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
         entry["zombiesKilled"] = play.zombiesKilled;
         entry["goldAfter"] = play.goldAfter;
         entry["gemsAfter"] = play.gemsAfter;
+        for (auto [name, flow] : {std::pair{"gold", &play.gold}, std::pair{"gems", &play.gems},
+                                  std::pair{"blueprints", &play.blueprints}})
+            entry[name] = {{"earned", flow->earned}, {"spent", flow->spent}};
+        entry["attackAtStart"] = play.attackAtStart;
+        entry["healthAtStart"] = play.healthAtStart;
         levels.push_back(std::move(entry));
         won += play.result == PlayResult::Won ? 1 : 0;
         attempts += play.attempts;
@@ -43,6 +48,15 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
     }
     nlohmann::ordered_json json;
     json["seed"] = report.seed;
+    json["economy"] = report.economy;
+    json["adPolicy"] = report.adPolicy;
+    const EconomyStats& bought = report.economyStats;
+    json["economyBot"] = {{"visits", bought.visits},
+                          {"wheelSpins", bought.wheelSpins},
+                          {"itemsEquipped", bought.itemsEquipped},
+                          {"statUpgrades", bought.statUpgrades},
+                          {"itemLevelUps", bought.itemLevelUps},
+                          {"visitsCutShort", bought.visitsCutShort}};
     json["levels"] = std::move(levels);
     json["totals"] = {{"levelsWon", won},
                       {"attempts", attempts},

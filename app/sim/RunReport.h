@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/EconomyBot.h"
 #include "app/sim/PlayLog.h"
 
 namespace sim {
 
 struct RunReport {
     std::uint64_t seed = 0;
+    // The run's policies: "play" or "none", "watch" or "skip".
+    std::string economy = "play";
+    std::string adPolicy = "watch";
+    // What the bot bought between levels.
+    EconomyStats economyStats;
     std::vector<LevelPlay> levels;
     int frames = 0;
     // The level record when the run stopped.

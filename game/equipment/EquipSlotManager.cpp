@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "game/core/EventManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/PlayerStatData.h"
 #include "game/equipment/EquipmentDataManager.h"
@@ -13,7 +14,16 @@ void EquipSlotManager::Awake() {
     onRefreshDisplay.Add(this, &EquipSlotManager::DisplayTotalStats);
 }
 
+void EquipSlotManager::OnEnable() {
+    EventManager::AddListener(this, &EquipSlotManager::OnStatUpgraded);
+}
+
+void EquipSlotManager::OnDisable() {
+    EventManager::RemoveListener(this, &EquipSlotManager::OnStatUpgraded);
+}
+
 void EquipSlotManager::OnDestroy() {
+    EventManager::RemoveListener(this, &EquipSlotManager::OnStatUpgraded);
     onRefreshDisplay.RemoveAll(this);
 }
 

@@ -39,6 +39,8 @@ public:
     engine::Signal<> onRefreshDisplay;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void Init();
@@ -54,6 +56,8 @@ public:
     int TotalHp() const { return m_totalHp; }
 
 private:
+    // A stat level bought on the open screen changes the totals the soldier plays with at once.
+    void OnStatUpgraded(PlayerUpgradeStatEvent&) { DisplayTotalStats(); }
     ItemEquippedSlot* Slot(EquipmentType type) const;
     int Total(UpgradeStatType stat, const std::vector<EquipmentType>& slots) const;
 

@@ -36,6 +36,7 @@ TEST(CommandLineTest, ValuesThatAreNotWhatTheOptionNeedsAreRefusedInWords) {
         {"--height 5000", "--height needs a whole number from 200 to 4096, got '5000'"},
         {"--lang fr", "--lang needs zh or en, got 'fr'"},
         {"--ad-policy maybe", "--ad-policy needs watch or skip, got 'maybe'"},
+        {"--economy full", "--economy needs none or play, got 'full'"},
         {"--screenshot a.png --until draw", "--until needs win or lose, got 'draw'"},
     };
     for (const Case& c : cases) {
@@ -94,6 +95,13 @@ TEST(CommandLineTest, SoundLinesGiveTheRunTheyAskFor) {
         EXPECT_EQ(parsed.options.run.frames, sim::FrameLimitFor(3));
         EXPECT_EQ(parsed.options.run.dataDir, "/tmp/d");
         EXPECT_EQ(parsed.options.run.adPolicy, sim::AdPolicy::Skip);
+        EXPECT_EQ(parsed.options.run.economy, sim::EconomyPolicy::Play)
+            << "the bot spends unless told not to";
+    }
+    {
+        const auto parsed = sim::ParseCommandLine(Words("--headless --levels 10 --economy none"), true);
+        ASSERT_FALSE(parsed.exit) << parsed.message;
+        EXPECT_EQ(parsed.options.run.economy, sim::EconomyPolicy::None);
     }
     {
         const auto parsed = sim::ParseCommandLine(

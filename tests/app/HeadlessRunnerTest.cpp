@@ -226,7 +226,8 @@ TEST(HeadlessRunnerTest, TheFrameLimitEndsAGoalUnreachedWithExitOne) {
     testing_support::TempDir data;
     std::ostringstream out;
     sim::RunOptions options = LevelGoal(data, 1, 1);
-    options.frames = 60 * 10;  // ten seconds: the first wave has barely begun
+    options.frames = 60 * 10;                    // ten seconds: the first wave has barely begun
+    options.economy = sim::EconomyPolicy::None;  // straight to play, no spin or shopping first
     auto result = sim::RunHeadless(options, out);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.framesRun, options.frames);

@@ -1,0 +1,305 @@
+#include "app/sim/EconomyBot.h"
+
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/combat/UpgradePlayerStatsController.h"
+#include "game/data/PlayerStatData.h"
+#include "game/data/Profile.h"
+#include "game/equipment/DataStats.h"
+#include "game/equipment/EquipSlotManager.h"
+#include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/InventoryManager.h"
+#include "game/equipment/ItemEquipment.h"
+#include "game/equipment/ItemEquippedSlot.h"
+#include "game/equipment/UiEquipmentSystem.h"
+#include "game/equipment/UiEquipmentSystemBrain.h"
+#include "game/equipment/UiPopupEquipment.h"
+#include "game/ui/LuckyWheel.h"
+#include "game/ui/UiController.h"
+#include "game/ui/UiMainLobby.h"
+#include "game/ui/UiTop.h"
+
+namespace sim {
+
+namespace {
+
+bool Shown(const engine::Button* button) {
+    return button != nullptr && button->gameObject().activeInHierarchy();
+}
+
+game::UiEquipmentSystem* EquipmentScreen() {
+    const game::UiEquipmentSystemBrain* brain = game::UiEquipmentSystemBrain::Instance();
+    game::UiEquipmentSystem* screen = brain ? brain->UiEquipmentSystem_.Get() : nullptr;
+    return screen && screen->IsShow() ? screen : nullptr;
+}
+
+game::UiPopupEquipment* ItemPopup() {
+    const game::UiEquipmentSystemBrain* brain = game::UiEquipmentSystemBrain::Instance();
+    game::UiPopupEquipment* popup = brain ? brain->UiPopupEquipment_.Get() : nullptr;
+    return popup && popup->IsShow() ? popup : nullptr;
+}
+
+game::UiMainLobby* Lobby() {
+    const game::UiController* screens = game::UiController::Instance();
+    return screens ? screens->MainLobby() : nullptr;
+}
+
+// What an item adds to the soldier: attack for weapons and backpacks, health for the rest.
+int Strength(const game::Equipment& item, const game::DataStats& stats) {
+    return stats.GetStatAmount(item, game::DataStats::SlotStat(item.EquipmentType));
+}
+
+// One thing gold can buy now: a stat panel's next level, or an equipped item's next level.
+struct Purchase {
+    std::int64_t price = std::numeric_limits<std::int64_t>::max();
+    game::UpgradePlayerStatsController* panel = nullptr;
+    std::shared_ptr<game::Equipment> item;
+    game::ItemEquippedSlot* slot = nullptr;
+};
+
+}  // namespace
+
+std::vector<EconomyStep> DefaultEconomySteps() {
+    return {EconomyStep::LuckyWheel, EconomyStep::Equip, EconomyStep::Upgrades};
+}
+
+void EconomyBot::BeginVisit() {
+    m_step = 0;
+    m_taps = 0;
+    m_visitOpen = true;
+    m_spun = false;
+    m_unreachable.clear();
+    ++m_stats.visits;
+}
+
+game::LuckyWheel* EconomyBot::FindWheel(engine::Engine& engine) {
+    // The wheel screen sleeps until it is first shown, so it is looked for among inactive objects.
+    if (!m_wheel)
+        m_wheel = engine.scenes().FindObjectOfType<game::LuckyWheel>(true);
+    return m_wheel.Get();
+}
+
+bool EconomyBot::LeaveScreens(engine::Engine& engine, const TapFn& tap) {
+    if (game::UiPopupEquipment* popup = ItemPopup())
+        return tap(popup->btnClose.Get()) || tap(popup->btnCloseBg.Get());
+    game::LuckyWheel* wheel = FindWheel(engine);
+    const bool wheelOpen = wheel != nullptr && wheel->IsShow();
+    game::UiEquipmentSystem* screen = EquipmentScreen();
+    if (!wheelOpen && screen == nullptr)
+        return false;
+    if (wheelOpen && wheel->IsSpinning())
+        return true;  // the prize is paid when the wheel stops
+    if (screen != nullptr && tap(screen->btnBack.Get()))
+        return true;
+    const game::UiController* screens = game::UiController::Instance();
+    game::UiTop* top = screens ? screens->Top() : nullptr;
+    if (top != nullptr && tap(top->btnBackPressed.Get()))
+        return true;
+    // Something opened over the screen (a reward pop-up after a win): that first.
+    if (screen != nullptr && Shown(screen->btnBack.Get()) && m_clear && (*m_clear)(screen->btnBack.Get()))
+        return true;
+    if (top != nullptr && m_clear && (*m_clear)(top->btnBackPressed.Get()))
+        return true;
+    // No back button can be reached: let the caller count the tap so that the visit ends.
+    engine::log::Warning("economy: no back button reachable on the open screen");
+    return true;
+}
+
+EconomyBot::StepResult EconomyBot::ToEquipmentScreen(engine::Engine& engine, const TapFn& tap) {
+    if (EquipmentScreen() != nullptr)
+        return StepResult::Finished;
+    if (LeaveScreens(engine, tap))
+        return StepResult::Busy;
+    game::UiMainLobby* lobby = Lobby();
+    if (lobby == nullptr)
+        return StepResult::Finished;
+    return Press(lobby->btnEquipment.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
+}
+
+EconomyBot::StepResult EconomyBot::Wheel(engine::Engine& engine, const TapFn& tap) {
+    game::LuckyWheel* wheel = FindWheel(engine);
+    if (wheel == nullptr)
+        return StepResult::Finished;
+    if (wheel->IsShow()) {
+        if (wheel->IsSpinning())
+            return StepResult::Busy;
+        engine::Button* free = wheel->btnFreeSpin.Get();
+        if (!m_spun && Shown(free) && free->IsInteractable() && tap(free)) {
+            m_spun = true;
+            ++m_stats.wheelSpins;
+            return StepResult::Busy;
+        }
+        return StepResult::Finished;  // the next step backs out of the wheel
+    }
+    if (m_spun || game::LuckyWheel::RemainingFreeSpinSeconds() > 0.0f)
+        return StepResult::Finished;
+    if (LeaveScreens(engine, tap))
+        return StepResult::Busy;
+    game::UiMainLobby* lobby = Lobby();
+    if (lobby == nullptr)
+        return StepResult::Finished;
+    return Press(lobby->btnLuckySpin.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
+}
+
+bool EconomyBot::Unreachable(const std::shared_ptr<game::Equipment>& item) const {
+    for (const auto& known : m_unreachable) {
+        if (known.lock() == item)
+            return true;
+    }
+    return false;
+}
+
+EconomyBot::StepResult EconomyBot::Equip(engine::Engine& engine, const TapFn& tap) {
+    game::EquipmentDataManager* store = game::EquipmentDataManager::Instance();
+    const game::DataStats* stats = store ? store->Stats().get() : nullptr;
+    if (stats == nullptr)
+        return StepResult::Finished;
+    // Whether `item` would add more than what its slot holds now.
+    const auto better = [&](const game::Equipment& item) {
+        const auto worn = store->GetCurrentEquippedEquipment(item.EquipmentType);
+        return !item.IsEquip && (worn == nullptr || Strength(item, *stats) > Strength(*worn, *stats));
+    };
+    if (game::UiPopupEquipment* popup = ItemPopup()) {
+        const auto& item = popup->equipmentToShow;
+        if (item && popup->equipmentToShowIndex >= 0 && !popup->isClicked && better(*item) &&
+            tap(popup->btnUn_Equip.Get())) {
+            ++m_stats.itemsEquipped;
+            return StepResult::Busy;
+        }
+        return LeaveScreens(engine, tap) ? StepResult::Busy : StepResult::Finished;
+    }
+    if (const StepResult open = ToEquipmentScreen(engine, tap); open != StepResult::Finished)
+        return open;
+    game::UiEquipmentSystem* screen = EquipmentScreen();
+    game::InventoryManager* inventory = screen ? screen->inventoryManager.Get() : nullptr;
+    if (inventory == nullptr)
+        return StepResult::Finished;
+    // The strongest better item of each slot is tapped; equipping it may make others worse.
+    game::ItemEquipment* best = nullptr;
+    for (auto& ref : inventory->listItemEquipments) {
+        game::ItemEquipment* cell = ref.Get();
+        if (cell == nullptr || !cell->BindedEquipment || Unreachable(cell->BindedEquipment) ||
+            !better(*cell->BindedEquipment))
+            continue;
+        if (best == nullptr ||
+            Strength(*cell->BindedEquipment, *stats) > Strength(*best->BindedEquipment, *stats))
+            best = cell;
+    }
+    if (best == nullptr)
+        return StepResult::Finished;
+    if (!tap(best->btnClick.Get()))
+        m_unreachable.push_back(best->BindedEquipment);
+    return StepResult::Busy;
+}
+
+EconomyBot::StepResult EconomyBot::Upgrades(engine::Engine& engine, const TapFn& tap) {
+    game::EquipmentDataManager* store = game::EquipmentDataManager::Instance();
+    const game::DataStats* stats = store ? store->Stats().get() : nullptr;
+    const game::Profile profile;
+    const std::int64_t gold = profile.GetGold();
+    game::UiPopupEquipment* popup = ItemPopup();
+    if (popup == nullptr) {
+        if (const StepResult open = ToEquipmentScreen(engine, tap); open != StepResult::Finished)
+            return open;
+    }
+    game::UiEquipmentSystem* screen = EquipmentScreen();
+    if (screen == nullptr)
+        return StepResult::Finished;
+    Purchase cheapest;
+    // Defence levels do not change the defence played with, so the bot leaves them.
+    for (auto* panel : engine.scenes().FindObjectsOfType<game::UpgradePlayerStatsController>()) {
+        if (panel->Stat() == game::UpgradeStatType::Defense || panel->m_Stats.empty())
+            continue;
+        const int level = game::PlayerStatData::GetPlayerStatLevel(panel->Stat());
+        if (level < 0 || level >= static_cast<int>(panel->m_Stats.size()) - 1)
+            continue;
+        const std::int64_t price = panel->m_Stats[static_cast<std::size_t>(level)].cost;
+        if (price <= gold && price < cheapest.price)
+            cheapest = Purchase{price, panel, nullptr, nullptr};
+    }
+    game::EquipSlotManager* slots = screen->equipSlotManager.Get();
+    if (stats != nullptr && slots != nullptr) {
+        for (auto& ref : slots->arrItemEquippedSlots) {
+            game::ItemEquippedSlot* slot = ref.Get();
+            const auto item = slot ? slot->BindedEquipment : nullptr;
+            if (!item || item->CurrentLevel >= stats->GetLevelCap(item->Rarity) ||
+                !stats->IsCanLevelUp(*item, profile, *store))
+                continue;
+            const std::int64_t price = stats->GetGoldRequiredForLevelUp(*item);
+            if (price <= gold && price < cheapest.price)
+                cheapest = Purchase{price, nullptr, item, slot};
+        }
+    }
+    if (popup != nullptr) {
+        // The item pop-up is open: level its item up if it is the buy, else close it first.
+        if (cheapest.item && popup->equipmentToShow == cheapest.item && tap(popup->btnLevelUp.Get())) {
+            ++m_stats.itemLevelUps;
+            return StepResult::Busy;
+        }
+        return LeaveScreens(engine, tap) ? StepResult::Busy : StepResult::Finished;
+    }
+    if (cheapest.panel != nullptr) {
+        if (cheapest.panel->buttonUpgrades.empty() || !tap(cheapest.panel->buttonUpgrades.front().Get()))
+            return StepResult::Finished;  // out of reach: nothing else is cheaper
+        ++m_stats.statUpgrades;
+        return StepResult::Busy;
+    }
+    if (cheapest.slot != nullptr && tap(cheapest.slot->btnClick.Get()))
+        return StepResult::Busy;
+    return StepResult::Finished;
+}
+
+bool EconomyBot::Press(engine::Button* button) {
+    return (m_tap && (*m_tap)(button)) || (m_clear && (*m_clear)(button));
+}
+
+EconomyBot::Outcome EconomyBot::Step(engine::Engine& engine, const TapFn& tap, const ClearFn& clear) {
+    m_tap = &tap;
+    m_clear = &clear;
+    const Outcome outcome = Run(engine, tap);
+    m_tap = nullptr;
+    m_clear = nullptr;
+    return outcome;
+}
+
+EconomyBot::Outcome EconomyBot::Run(engine::Engine& engine, const TapFn& tap) {
+    if (!m_visitOpen)
+        return Outcome::Done;
+    if (++m_taps > kMaxTapsPerVisit) {
+        engine::log::Warning("economy: the visit took more than {} taps; going on to play", kMaxTapsPerVisit);
+        ++m_stats.visitsCutShort;
+        m_visitOpen = false;
+        return Outcome::Done;
+    }
+    while (m_step < m_steps.size()) {
+        StepResult result = StepResult::Finished;
+        switch (m_steps[m_step]) {
+            case EconomyStep::LuckyWheel:
+                result = Wheel(engine, tap);
+                break;
+            case EconomyStep::Equip:
+                result = Equip(engine, tap);
+                break;
+            case EconomyStep::Upgrades:
+                result = Upgrades(engine, tap);
+                break;
+        }
+        if (result == StepResult::Busy)
+            return Outcome::Busy;
+        if (result == StepResult::NeedsLobby) {
+            --m_taps;  // nothing was tapped
+            return Outcome::NeedsLobby;
+        }
+        ++m_step;
+    }
+    if (LeaveScreens(engine, tap))
+        return Outcome::Busy;
+    m_visitOpen = false;
+    return Outcome::Done;
+}
+
+}  // namespace sim

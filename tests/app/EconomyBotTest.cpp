@@ -1,0 +1,208 @@
+// The bot between levels: what it buys and wears through the lobby's screens before it plays, and
+// how the play log books the spending on the level played next.
+#include <gtest/gtest.h>
+
+#include "app/sim/AutoplayBot.h"
+#include "app/sim/HeadlessHost.h"
+#include "app/sim/PlayLog.h"
+#include "engine/platform/Platform.h"
+#include "game/combat/UpgradePlayerStatsController.h"
+#include "game/core/GameManager.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/PlayerStatData.h"
+#include "game/data/Profile.h"
+#include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/UiEquipmentSystem.h"
+#include "game/ui/LuckyWheel.h"
+#include "game/ui/PopupShowRewards.h"
+#include "game/ui/UiController.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using namespace game;
+using EquipmentPtr = EquipmentDataManager::EquipmentPtr;
+
+class EconomyBotTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Engine* running = eng.get();
+        eng->GetSubsystem<engine::Platform>()->SetHost(std::make_unique<sim::HeadlessHost>(
+            sim::AdPolicy::Skip, [running] { return running->time().unscaledTime(); }));
+        ASSERT_TRUE(BootToLobby());
+        store = EquipmentDataManager::Instance();
+        ASSERT_NE(store, nullptr);
+        // Two guns, the weaker first in the list, and an armour; none worn yet.
+        Own("PISTOL", EquipmentType::Weapon, Rarity::COMMON, 0);
+        uzi = Own("UZI", EquipmentType::Weapon, Rarity::RARE, 1);
+        Own("MAJOR ARMOR", EquipmentType::Armor, Rarity::EPIC, 0);
+        store->AddResource(ResourceType::Blueprint_Weapon, 40);
+        PlayerDataManager::SetGold(3000);
+    }
+
+    EquipmentPtr Own(const std::string& id, EquipmentType slot, Rarity rarity, int level) {
+        EquipmentPtr item = store->CreateNewEquipment(id, level, slot, rarity, false);
+        EXPECT_TRUE(store->AttachTemplate(*item)) << id;
+        store->AddEquipment(item);
+        store->SaveAllEquipments();
+        return item;
+    }
+
+    static bool InGame() {
+        return GameManager::Instance()->GameStateController()->CurrentGameState == GameState::IN_GAME;
+    }
+
+    // Frames as the headless runner plays them, until the level starts (at most `seconds`).
+    bool PlayUntilInGame(sim::AutoplayBot& bot, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            eng->Frame(testing_support::kFrameStep);
+            bot.Step(*eng);
+            log.Observe(*eng);
+            if (InGame())
+                return true;
+        }
+        return false;
+    }
+
+    static int Blueprints() {
+        int n = 0;
+        for (int kind = 0; kind < kResourceTypeCount; ++kind)
+            n += EquipmentDataManager::Instance()->GetResource(static_cast<ResourceType>(kind)).quantity;
+        return n;
+    }
+
+    EquipmentDataManager* store = nullptr;
+    EquipmentPtr uzi;
+    sim::PlayLog log;
+};
+
+TEST_F(EconomyBotTest, BeforePlayingItSpinsWearsTheStrongestAndBuysWhatItCanAfford) {
+    const int blueprintsBefore = Blueprints();
+    const int uziLevelBefore = uzi->CurrentLevel;
+    sim::AutoplayBot bot(true);
+    ASSERT_TRUE(PlayUntilInGame(bot, 90)) << "the visit ends and the level starts";
+    const sim::EconomyStats& done = bot.economyStats();
+    EXPECT_EQ(done.wheelSpins, 1) << "the free spin of a new player";
+    EXPECT_GT(LuckyWheel::RemainingFreeSpinSeconds(), 0.0f);
+    EXPECT_EQ(done.visitsCutShort, 0);
+
+    // The stronger gun and the armour are worn; the pistol stays in the bag. (Equipping stores
+    // the items anew, so they are found by name.)
+    const EquipmentPtr gun = store->GetCurrentEquippedEquipment(EquipmentType::Weapon);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->Id, "UZI");
+    ASSERT_NE(store->GetCurrentEquippedEquipment(EquipmentType::Armor), nullptr);
+    EXPECT_EQ(store->GetCurrentEquippedEquipment(EquipmentType::Armor)->Id, "MAJOR ARMOR");
+    store->LoadAllEqquipments();
+    ASSERT_EQ(store->ListAllEquipments.size(), 1u);
+    EXPECT_EQ(store->ListAllEquipments[0]->Id, "PISTOL");
+    EXPECT_EQ(store->ListAllEquipments[0]->CurrentLevel, 0) << "blueprints go on what is worn";
+    EXPECT_EQ(done.itemsEquipped, 2);
+
+    // Gold went on attack and health levels and on the worn gun's levels (paid with its
+    // blueprints); defence, which changes nothing in play, was left alone.
+    EXPECT_GT(PlayerStatData::GetPlayerStatLevel(UpgradeStatType::Attack), 0);
+    EXPECT_GT(PlayerStatData::GetPlayerStatLevel(UpgradeStatType::Health), 0);
+    EXPECT_EQ(PlayerStatData::GetPlayerStatLevel(UpgradeStatType::Defense), 0);
+    EXPECT_GT(gun->CurrentLevel, uziLevelBefore);
+    EXPECT_LT(Blueprints(), blueprintsBefore);
+    // It stopped because nothing more was affordable, not half way.
+    const int gold = PlayerDataManager::GetGold();
+    const DataStats& stats = *store->Stats();
+    if (gun->CurrentLevel < stats.GetLevelCap(gun->Rarity) && stats.IsCanLevelUp(*gun, Profile{}, *store)) {
+        EXPECT_GT(stats.GetGoldRequiredForLevelUp(*gun), gold);
+    }
+    for (auto* panel : eng->scenes().FindObjectsOfType<UpgradePlayerStatsController>(true)) {
+        const int level = PlayerStatData::GetPlayerStatLevel(panel->Stat());
+        if (panel->Stat() != UpgradeStatType::Defense &&
+            level < static_cast<int>(panel->m_Stats.size()) - 1) {
+            EXPECT_GT(panel->m_Stats[static_cast<std::size_t>(level)].cost, gold) << int(panel->Stat());
+        }
+    }
+
+    // Every screen it opened is closed again, and the soldier plays with what was bought.
+    const auto* screen = eng->scenes().FindObjectOfType<UiEquipmentSystem>(true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->IsShow());
+    const auto* wheel = eng->scenes().FindObjectOfType<LuckyWheel>(true);
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FALSE(wheel->IsShow());
+    const int attackLevel = PlayerStatData::GetPlayerStatLevel(UpgradeStatType::Attack);
+    UpgradePlayerStatsController* attackPanel = nullptr;
+    for (auto* panel : eng->scenes().FindObjectsOfType<UpgradePlayerStatsController>(true))
+        attackPanel = panel->Stat() == UpgradeStatType::Attack ? panel : attackPanel;
+    ASSERT_NE(attackPanel, nullptr);
+    const int attack = attackPanel->m_Stats[static_cast<std::size_t>(attackLevel)].stat +
+                       stats.GetStatAmount(*gun, StatsType::ATTACK);
+    ASSERT_EQ(log.levels().size(), 1u);
+    const sim::LevelPlay& level = log.levels()[0];
+    EXPECT_EQ(level.attackAtStart, attack) << "the last upgrade bought is in the total played with";
+
+    // The spending is booked on the level it was bought for.
+    EXPECT_EQ(level.gold.earned - level.gold.spent, gold - 3000);
+    EXPECT_GT(level.gold.spent, 0);
+    EXPECT_EQ(level.blueprints.spent, blueprintsBefore - Blueprints());
+    EXPECT_EQ(level.blueprints.earned, 0);
+}
+
+TEST_F(EconomyBotTest, StatLevelsBoughtWithNothingWornAreInTheTotalsPlayedWith) {
+    // Nothing to equip or level: only the stat panels take the gold, and the screen's totals
+    // must follow each purchase, not only the next opening of the screen.
+    store->ListAllEquipments.clear();
+    store->SaveAllEquipments();
+    sim::AutoplayBot bot(true);
+    ASSERT_TRUE(PlayUntilInGame(bot, 90));
+    ASSERT_GT(bot.economyStats().statUpgrades, 0);
+    int attack = 0, health = 0;
+    for (auto* panel : eng->scenes().FindObjectsOfType<UpgradePlayerStatsController>(true)) {
+        const auto level = static_cast<std::size_t>(PlayerStatData::GetPlayerStatLevel(panel->Stat()));
+        if (panel->Stat() == UpgradeStatType::Attack)
+            attack = panel->m_Stats[level].stat;
+        if (panel->Stat() == UpgradeStatType::Health)
+            health = panel->m_Stats[level].stat;
+    }
+    ASSERT_EQ(log.levels().size(), 1u);
+    EXPECT_EQ(log.levels()[0].attackAtStart, attack);
+    EXPECT_EQ(log.levels()[0].healthAtStart, health);
+    EXPECT_GT(attack, 10);
+}
+
+TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVisitEnds) {
+    // The reward progress of a win opens late, over the screen the bot is shopping in: it covers
+    // the back buttons, so the bot closes it first, then leaves and plays.
+    sim::AutoplayBot bot(true);
+    const auto* screen = eng->scenes().FindObjectOfType<UiEquipmentSystem>(true);
+    ASSERT_NE(screen, nullptr);
+    bool opened = false;
+    for (int i = 0; i < 60 * 60 && !opened; ++i) {
+        eng->Frame(testing_support::kFrameStep);
+        bot.Step(*eng);
+        opened = screen->IsShow();
+    }
+    ASSERT_TRUE(opened) << "the bot went to the equipment screen";
+    PlayerDataManager::SetCurrentIndexRewardEndGame(0);
+    PlayerDataManager::SetProcessReceiveRewardEndGame(0);
+    UiController* ui = UiController::Instance();
+    ui->ShowRewards()->Show(true);
+    ASSERT_TRUE(ui->ShowRewards()->IsShow());
+    ASSERT_TRUE(PlayUntilInGame(bot, 60));
+    EXPECT_FALSE(ui->ShowRewards()->IsShow());
+    EXPECT_FALSE(screen->IsShow());
+    EXPECT_EQ(bot.economyStats().visitsCutShort, 0);
+    EXPECT_GE(bot.stats().lobbyPopups, 1);
+}
+
+TEST_F(EconomyBotTest, WithoutTheEconomyTheSoldierStaysBare) {
+    sim::AutoplayBot bot(false);
+    ASSERT_TRUE(PlayUntilInGame(bot, 20));
+    EXPECT_EQ(PlayerDataManager::GetGold(), 3000);
+    EXPECT_EQ(store->GetCurrentEquippedEquipment(EquipmentType::Weapon), nullptr);
+    EXPECT_EQ(PlayerStatData::GetPlayerStatLevel(UpgradeStatType::Attack), 0);
+    EXPECT_EQ(bot.economyStats().wheelSpins, 0);
+    ASSERT_EQ(log.levels().size(), 1u);
+    EXPECT_EQ(log.levels()[0].gold.spent, 0);
+    EXPECT_EQ(log.levels()[0].attackAtStart, 10);
+}
+
+}  // namespace
