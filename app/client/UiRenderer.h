@@ -51,6 +51,8 @@ public:
     // One line of text in a window-pixel rectangle, centred vertically; `alignX` 0 left .. 1 right.
     void DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
                   const SDL_FRect& rect, float alignX);
+    // The renderer the cached texts were made with is gone (it took their textures along).
+    void ForgetTextures() { m_texts.clear(); }
 
 private:
     TTF_Font* FontOfSize(int pixels);
