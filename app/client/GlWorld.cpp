@@ -388,7 +388,7 @@ const Look& LookOf(Kind kind) {
                                               {{0, {0, 1.82f, 0.02f}, {0.4f, 0.12f, 0.42f}, 3},
                                                {0, {0, 1.16f, -0.22f}, {0.38f, 0.44f, 0.14f}, 3}}};
         // The common zombie: hunched, grey-green skin, a torn brown shirt.
-        l[static_cast<int>(Kind::Stupid)] = {{glm::vec3(0.46f, 0.6f, 0.42f), glm::vec3(0.42f, 0.36f, 0.3f),
+        l[static_cast<int>(Kind::Stupid)] = {{glm::vec3(0.5f, 0.63f, 0.57f), glm::vec3(0.42f, 0.36f, 0.3f),
                                               glm::vec3(0.28f, 0.3f, 0.33f), glm::vec3(0.3f, 0.3f, 0.3f)},
                                              0.3f,
                                              1.0f,

@@ -173,6 +173,60 @@ TEST_F(ClientScreenshotTest, TheLastLevelsFloorIsDrawnThoughItReachesBehindTheCa
     }
 }
 
+// Counts of what the world shows in a PNG, over the part of the window the interface leaves free
+// (below the wave bar, left of the skill row, inside the edge arrows).
+struct WorldPicture {
+    int soldierBlue = 0;  // the soldier's bright blue jacket
+    int zombieSkin = 0;   // the common zombie's cool grey-green skin (the ground is warmer)
+    int flatTiles = 0;    // 40x40 tiles of one colour: nothing lit or textured there
+    int tiles = 0;
+};
+
+WorldPicture LookAtWorld(const std::string& file) {
+    WorldPicture seen;
+    auto s = LoadArgb(file);
+    if (!s)
+        return seen;
+    constexpr int kLeft = 30, kRight = 455, kTop = 220, kBottom = 900;
+    for (int y = kTop; y < kBottom; ++y) {
+        for (int x = kLeft; x < kRight; ++x) {
+            const Uint32 c = Pixel(*s, x, y);
+            const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+            if (b > 150 && b > r + 90 && b > g + 50)
+                ++seen.soldierBlue;
+            if (g > 60 && g > r && b * 5 >= g * 4 && b <= g + 10)
+                ++seen.zombieSkin;
+        }
+    }
+    for (int ty = kTop; ty + 40 <= kBottom; ty += 40) {
+        for (int tx = kLeft; tx + 40 <= kRight; tx += 40) {
+            ++seen.tiles;
+            const Uint32 first = Pixel(*s, tx, ty);
+            bool flat = true;
+            for (int y = ty; y < ty + 40 && flat; y += 4) {
+                for (int x = tx; x < tx + 40 && flat; x += 4)
+                    flat = Distance(Pixel(*s, x, y), first) <= 6;
+            }
+            seen.flatTiles += flat ? 1 : 0;
+        }
+    }
+    return seen;
+}
+
+TEST_F(ClientScreenshotTest, ALevelInPlayShowsTheSoldierAndAZombieOnALitTexturedGround) {
+    // Level 6, standing still after the first touch: the first zombies walk into view.
+    SaveLevelRecord(6);
+    const std::string png = (data.path() / "fight.png").string();
+    const std::string stand = Script(
+        "stand.json", R"([{"frame": 400, "click": [540, 1400]}, {"frame": 480, "click": [540, 1000]}])");
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 1700 --script '" + stand + "'")), 0);
+    const WorldPicture seen = LookAtWorld(png);
+    EXPECT_GT(seen.soldierBlue, 40) << "the soldier";
+    EXPECT_GT(seen.zombieSkin, 40) << "a zombie";
+    ASSERT_GT(seen.tiles, 0);
+    EXPECT_EQ(seen.flatTiles, 0) << "of " << seen.tiles << " tiles";
+}
+
 TEST_F(ClientScreenshotTest, TheWaveBarFillsAsTheFirstWaveSpawns) {
     // Play, touch to start the waves, walk a little while the first wave comes in.
     const std::string png = (data.path() / "wave.png").string();
