@@ -10,6 +10,8 @@
 #include <string>
 #include <tuple>
 
+#include "app/client/UiArt.h"
+
 namespace engine {
 class SceneManager;
 }
@@ -52,7 +54,10 @@ public:
     void DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
                   const SDL_FRect& rect, float alignX);
     // The renderer the cached texts were made with is gone (it took their textures along).
-    void ForgetTextures() { m_texts.clear(); }
+    void ForgetTextures() {
+        m_texts.clear();
+        m_art.Forget();
+    }
 
 private:
     TTF_Font* FontOfSize(int pixels);
@@ -61,6 +66,7 @@ private:
     void Evict();
 
     std::map<std::string, SpriteLook, std::less<>> m_looks;
+    UiArt m_art;
     std::string m_fontPath;
     bool m_open = false;
     std::map<int, TTF_Font*> m_fonts;

@@ -322,12 +322,12 @@ TEST_F(ClientScreenshotTest, TheLevelShowsTheSkillRowAndAPressedSkillDimsUnderIt
         return b > 180 && r > 100 && g < 150 && r < b;
     };
     // Below the label, inside the button (window pixels of the 540x960 window).
-    EXPECT_TRUE(orange(PixelAt(ready, 495, 236))) << std::hex << PixelAt(ready, 495, 236);
-    EXPECT_TRUE(violet(PixelAt(ready, 495, 352))) << std::hex << PixelAt(ready, 495, 352);
-    const Uint32 dimmed = PixelAt(cooling, 495, 236);
+    EXPECT_TRUE(orange(PixelAt(ready, 495, 228))) << std::hex << PixelAt(ready, 495, 228);
+    EXPECT_TRUE(violet(PixelAt(ready, 495, 344))) << std::hex << PixelAt(ready, 495, 344);
+    const Uint32 dimmed = PixelAt(cooling, 495, 228);
     EXPECT_FALSE(orange(dimmed)) << std::hex << dimmed;
     EXPECT_LT((dimmed >> 16) & 0xff, 120u) << std::hex << dimmed;
-    EXPECT_TRUE(violet(PixelAt(cooling, 495, 352))) << "the other buttons stay ready";
+    EXPECT_TRUE(violet(PixelAt(cooling, 495, 344))) << "the other buttons stay ready";
 }
 
 TEST_F(ClientScreenshotTest, TheLobbysSpinButtonOpensTheLuckyWheel) {
