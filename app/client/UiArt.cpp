@@ -244,8 +244,13 @@ void UiArt::NineSlice(SDL_Renderer* r, SDL_Texture* t, const SDL_FRect& rect, fl
     const float s = kPanelSize;
     const float rad = std::min({radius, rect.w * 0.5f, rect.h * 0.5f});
     const float sx[4] = {0, c, s - c, s};
-    const float dx[4] = {rect.x, rect.x + rad, rect.x + rect.w - rad, rect.x + rect.w};
-    const float dy[4] = {rect.y, rect.y + rad, rect.y + rect.h - rad, rect.y + rect.h};
+    // Whole pixels, so the slices meet without a seam.
+    const float x0 = std::round(rect.x), y0 = std::round(rect.y);
+    const float x1 = std::round(rect.x + rect.w), y1 = std::round(rect.y + rect.h);
+    const float rx = std::round(std::min(rad, (x1 - x0) * 0.5f)),
+                ry = std::round(std::min(rad, (y1 - y0) * 0.5f));
+    const float dx[4] = {x0, x0 + rx, x1 - rx, x1};
+    const float dy[4] = {y0, y0 + ry, y1 - ry, y1};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (dx[i + 1] - dx[i] <= 0.0f || dy[j + 1] - dy[j] <= 0.0f)

@@ -53,6 +53,8 @@ public:
     // One line of text in a window-pixel rectangle, centred vertically; `alignX` 0 left .. 1 right.
     void DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
                   const SDL_FRect& rect, float alignX);
+    // The generated panels and icons, for overlays drawn outside the canvases.
+    UiArt& art() { return m_art; }
     // The renderer the cached texts were made with is gone (it took their textures along).
     void ForgetTextures() {
         m_texts.clear();
