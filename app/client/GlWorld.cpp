@@ -95,14 +95,13 @@ float Sunlit(vec3 n) {
         return 1.0;
     float bias = max(0.0025 * (1.0 - dot(n, uSunDirection)), 0.0008);
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    // Four taps half a texel apart: soft enough edges for a fraction of the cost.
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            float depth = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * texel).r;
-            lit += p.z - bias > depth ? 0.0 : 1.0;
-        }
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * texel;
+        lit += p.z - bias > texture(uShadowMap, p.xy + offset).r ? 0.0 : 1.0;
     }
-    return lit / 9.0;
+    return lit * 0.25;
 }
 
 void main() {
@@ -920,6 +919,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    m_lastDrawCount = static_cast<int>(opaque.size() + glowing.size());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }

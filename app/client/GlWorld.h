@@ -52,6 +52,8 @@ public:
 
     // The camera of the last DrawWorld, in canvas pixels (for bars and labels over the world).
     const ViewProjection& camera() const { return m_camera; }
+    // Meshes and billboards the last DrawWorld drew.
+    int lastDrawCount() const { return m_lastDrawCount; }
 
     struct Vertex {
         glm::vec3 position;
@@ -67,6 +69,7 @@ private:
     Mesh Upload(const std::vector<Vertex>& vertices);
 
     ViewProjection m_camera;
+    int m_lastDrawCount = 0;
     unsigned m_litProgram = 0, m_depthProgram = 0, m_uiProgram = 0;
     unsigned m_frameFbo = 0, m_frameColor = 0, m_frameDepth = 0;
     int m_frameW = 0, m_frameH = 0;
