@@ -141,6 +141,11 @@ void BM_DrawLevelFrame(benchmark::State& state) {
     state.counters["zombies"] = activeSum / n;
     state.counters["draws"] = drawSum / n;
 }
-BENCHMARK(BM_DrawLevelFrame)->Arg(70)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLevelFrame)
+    ->Arg(0)
+    ->Arg(70)
+    ->Iterations(120)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

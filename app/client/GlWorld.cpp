@@ -462,9 +462,11 @@ GlWorld::~GlWorld() {
         glDeleteBuffers(1, &m->vbo);
         glDeleteVertexArrays(1, &m->vao);
     }
-    const GLuint textures[] = {m_frameColor, m_frameDepth, m_shadowDepth, m_groundTexture, m_uiTexture};
-    glDeleteTextures(5, textures);
+    const GLuint textures[] = {m_frameColor,  m_frameDepth,    m_worldColor, m_worldDepth,
+                               m_shadowDepth, m_groundTexture, m_uiTexture};
+    glDeleteTextures(7, textures);
     glDeleteFramebuffers(1, &m_frameFbo);
+    glDeleteFramebuffers(1, &m_worldFbo);
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteProgram(m_litProgram);
     glDeleteProgram(m_depthProgram);
@@ -491,7 +493,8 @@ Mesh GlWorld::Upload(const std::vector<Vertex>& vertices) {
 
 namespace {
 constexpr int kShadowSize = 2048;
-}
+constexpr int kMaxWorldWidth = 720;
+}  // namespace
 
 bool GlWorld::Init(std::string& error) {
     m_litProgram = Link(kLitVertex, kLitFragment, error);
@@ -571,6 +574,30 @@ void GlWorld::ResizeFrame(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_frameColor, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_frameDepth, 0);
+}
+
+void GlWorld::ResizeWorld(int w, int h) {
+    if (w == m_worldW && h == m_worldH && m_worldFbo)
+        return;
+    if (!m_worldFbo) {
+        glGenFramebuffers(1, &m_worldFbo);
+        glGenTextures(1, &m_worldColor);
+        glGenTextures(1, &m_worldDepth);
+    }
+    m_worldW = w;
+    m_worldH = h;
+    glBindTexture(GL_TEXTURE_2D, m_worldColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, m_worldDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_worldFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_worldColor, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_worldDepth, 0);
 }
 
 void GlWorld::BeginFrame(int windowWidth, int windowHeight) {
@@ -857,10 +884,23 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     }
 
     // ----- the lit pass, in the canvas rectangle of the frame -----
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-    glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
+    // A big canvas draws the world at a capped resolution and scales it up: the interface stays
+    // sharp, and the shading work stays within what a phone (or a software rasteriser) can do.
+    const int worldW = std::min(fit.width, kMaxWorldWidth);
+    const bool scaled = worldW < fit.width;
+    const int worldH = scaled ? std::max(1, fit.height * worldW / fit.width) : fit.height;
+    if (scaled) {
+        ResizeWorld(worldW, worldH);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_worldFbo);
+        glViewport(0, 0, worldW, worldH);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, worldW, worldH);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+        glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
+    }
     const glm::vec3 fog(0.62f, 0.7f, 0.72f);
     glClearColor(fog.r * 0.8f, fog.g * 0.8f, fog.b * 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -919,6 +959,14 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_worldFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameFbo);
+        const int y0 = m_frameH - fit.y - fit.height;
+        glBlitFramebuffer(0, 0, worldW, worldH, fit.x, y0, fit.x + fit.width, y0 + fit.height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    }
     m_lastDrawCount = static_cast<int>(opaque.size() + glowing.size());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);

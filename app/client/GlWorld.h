@@ -66,6 +66,7 @@ public:
 
 private:
     void ResizeFrame(int w, int h);
+    void ResizeWorld(int w, int h);
     Mesh Upload(const std::vector<Vertex>& vertices);
 
     ViewProjection m_camera;
@@ -73,6 +74,8 @@ private:
     unsigned m_litProgram = 0, m_depthProgram = 0, m_uiProgram = 0;
     unsigned m_frameFbo = 0, m_frameColor = 0, m_frameDepth = 0;
     int m_frameW = 0, m_frameH = 0;
+    unsigned m_worldFbo = 0, m_worldColor = 0, m_worldDepth = 0;
+    int m_worldW = 0, m_worldH = 0;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;
     unsigned m_groundTexture = 0, m_uiTexture = 0;
     int m_uiW = 0, m_uiH = 0;
