@@ -225,9 +225,19 @@ void UiRenderer::DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManag
         auto p = camera.Project(text->transform().position());
         if (!p)
             continue;
-        const int pixels = std::clamp(static_cast<int>(pixelsPerMetreAtOne / p->z * 0.4f), 10, 64);
-        DrawText(renderer, text->text, pixels, ToColor(text->color, text->color.a),
-                 SDL_FRect{p->x - 100, p->y - pixels, 200, static_cast<float>(pixels) * 2}, 0.5f);
+        // Damage numbers read over any ground: light digits (a dark colour gives way to white)
+        // inside a dark outline.
+        const int pixels = std::clamp(static_cast<int>(pixelsPerMetreAtOne / p->z * 0.55f), 14, 72);
+        glm::vec4 colour = text->color;
+        if (0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b < 0.5f)
+            colour = glm::vec4(1.0f, 1.0f, 1.0f, colour.a);
+        const SDL_FRect box{p->x - 100, p->y - pixels, 200, static_cast<float>(pixels) * 2};
+        const float o = std::max(1.0f, static_cast<float>(pixels) / 14.0f);
+        const SDL_Color outline{20, 16, 14, static_cast<Uint8>(std::clamp(colour.a, 0.0f, 1.0f) * 230.0f)};
+        for (const auto& [dx, dy] : {std::pair{-o, 0.0f}, {o, 0.0f}, {0.0f, -o}, {0.0f, o}})
+            DrawText(renderer, text->text, pixels, outline, SDL_FRect{box.x + dx, box.y + dy, box.w, box.h},
+                     0.5f);
+        DrawText(renderer, text->text, pixels, ToColor(colour, colour.a), box, 0.5f);
     }
 }
 
