@@ -159,6 +159,21 @@ TEST_F(ClientScreenshotTest, TheEquipmentScreenShowsTheEquippedWeaponAndTheInven
     EXPECT_TRUE(near(PixelAt(png, 21, 712), 255, 209, 26)) << std::hex << PixelAt(png, 21, 712);
 }
 
+TEST_F(ClientScreenshotTest, ALandscapeWindowShowsTheWholeCanvasCentredBetweenBands) {
+    // 960x540: the 1080x1920 canvas is scaled to the window's height (0.28125) and centred, so it
+    // spans x 328..632; the play button (canvas 540, 1400) lands at (480, 394).
+    const std::string png = (data.path() / "landscape.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 420 --width 960 --height 540")), 0);
+    EXPECT_TRUE(Greenish(PixelAt(png, 480, 394))) << std::hex << PixelAt(png, 480, 394);
+    // Left and right of the canvas only the backdrop shows, top to bottom.
+    for (int y : {10, 270, 530}) {
+        EXPECT_EQ(PixelAt(png, 50, y), kBackground) << "y " << y;
+        EXPECT_EQ(PixelAt(png, 910, y), kBackground) << "y " << y;
+    }
+    // The top bar keeps its place at the canvas's top: its dark strip, not the play button.
+    EXPECT_FALSE(Greenish(PixelAt(png, 480, 5))) << std::hex << PixelAt(png, 480, 5);
+}
+
 TEST_F(ClientScreenshotTest, TheLastLevelsFloorIsDrawnThoughItReachesBehindTheCamera) {
     // Level 10's floor is far larger than the view: its far corners lie behind the level camera.
     SaveLevelRecord(10);
