@@ -23,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/Damageable.h"
 
 namespace client {
 
@@ -704,6 +705,10 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
             const float rate = kind == Kind::Fast ? 2.6f : kind == Kind::Giant ? 0.9f : 1.6f;
             const float phase = seconds * rate * 2.0f * engine::math::kPi + phaseOffset;
             const float swing = walking ? std::sin(phase) * 0.55f : 0.0f;
+            // A body just hit flashes white for a moment.
+            const game::Damageable* hurt = root->GetComponent<game::Damageable>();
+            const float flash =
+                hurt && hurt->isBlink && hurt->immunedTime > hurt->immuned - 0.12f ? 1.0f : 0.0f;
             const float progress = animator ? std::clamp(animator->normalizedTime(), 0.0f, 1.0f) : 0.0f;
             // The figure's frame: feet on the capsule's bottom, 1.8 m tall, as wide as the body.
             const glm::vec3 size = r->size;
@@ -752,6 +757,10 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
                 Item item{mesh, model, glm::vec4(lk.colours[static_cast<std::size_t>(p.colour)], 1.0f), glow};
                 if (kind == Kind::Poison && p.colour == 0)
                     item.emissive = 0.25f;
+                if (flash > 0.0f) {
+                    item.color = glm::vec4(glm::mix(glm::vec3(item.color), glm::vec3(1.0f), 0.75f), 1.0f);
+                    item.emissive = std::max(item.emissive, 0.6f);
+                }
                 opaque.push_back(item);
             }
             // A soft shadow blob under every figure, so it stands on the ground even in shade.
