@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libtweeny-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-wqy-microhei
+  libepoxy-dev libgl1-mesa-dri
   python3
   xvfb xauth
   python3

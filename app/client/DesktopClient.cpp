@@ -13,6 +13,7 @@
 
 #include "app/client/BackAction.h"
 #include "app/client/DesktopHost.h"
+#include "app/client/GlWorld.h"
 #include "app/client/InputScript.h"
 #include "app/client/QuitPrompt.h"
 #include "app/client/UiRenderer.h"
@@ -94,18 +95,62 @@ void DrawBanner(SDL_Renderer* renderer, UiRenderer& ui, const std::string& text,
 
 struct SdlSession {
     SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    // The interface is drawn by SDL's software renderer into this surface, the size of the canvas
+    // on screen, and laid over the world by OpenGL.
+    SDL_Surface* uiSurface = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_GameController* pad = nullptr;
+    void DropInterface() {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (uiSurface)
+            SDL_FreeSurface(uiSurface);
+        renderer = nullptr;
+        uiSurface = nullptr;
+    }
     ~SdlSession() {
         if (pad)
             SDL_GameControllerClose(pad);
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
+        DropInterface();
+        if (gl)
+            SDL_GL_DeleteContext(gl);
         if (window)
             SDL_DestroyWindow(window);
         SDL_Quit();
     }
 };
+
+// A cleared interface surface of the canvas's size on screen (made anew when that size changes;
+// the texts cached for the old one go with it). False when SDL cannot make one.
+bool PrepareInterface(SdlSession& sdl, UiRenderer& ui, const CanvasFit& fit) {
+    if (!sdl.uiSurface || sdl.uiSurface->w != fit.width || sdl.uiSurface->h != fit.height) {
+        sdl.DropInterface();
+        ui.ForgetTextures();
+        sdl.uiSurface =
+            SDL_CreateRGBSurfaceWithFormat(0, fit.width, fit.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (sdl.uiSurface)
+            sdl.renderer = SDL_CreateSoftwareRenderer(sdl.uiSurface);
+        if (!sdl.renderer)
+            return false;
+    }
+    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(sdl.renderer);
+    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+// The window's size in pixels: a screenshot is taken at the size asked for, whatever the
+// display made of the hidden window.
+void FrameSize(const SdlSession& sdl, const ClientOptions& options, int& w, int& h) {
+    if (!options.screenshot.empty()) {
+        w = options.width;
+        h = options.height;
+        return;
+    }
+    SDL_GL_GetDrawableSize(sdl.window, &w, &h);
+}
 
 std::optional<engine::Key> KeyOf(SDL_Keycode k) {
     switch (k) {
@@ -208,25 +253,11 @@ bool EndScreenShown(const std::string& which) {
     return screen && screen->IsShow();
 }
 
-bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& file, std::string& error) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                                   surface->pitch) == 0 &&
-              IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!ok)
-        error = SDL_GetError();
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
 // Content that cannot be used: the message in the window instead of a blank screen, until the
 // player closes it (a screenshot run saves the picture and ends at once). Always exit code 2.
-int ShowContentFault(SDL_Renderer* renderer, UiRenderer& ui, const std::string& fault,
-                     const std::string& screenshot) {
+int ShowContentFault(SdlSession& sdl, GlWorld& gl, UiRenderer& ui, const std::string& fault,
+                     const ClientOptions& options) {
+    const std::string& screenshot = options.screenshot;
     std::cerr << "zombie-defense: " << fault << "\n";
     // Long messages are cut into lines of whole words.
     std::vector<std::string> lines;
@@ -249,8 +280,13 @@ int ShowContentFault(SDL_Renderer* renderer, UiRenderer& ui, const std::string& 
         lines.push_back(line);
     bool open = true;
     while (open) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        int windowW = 0, windowH = 0;
+        FrameSize(sdl, options, windowW, windowH);
+        const CanvasFit fit = FitCanvas(windowW, windowH);
+        if (!PrepareInterface(sdl, ui, fit))
+            return sim::kExitContent;
+        SDL_Renderer* renderer = sdl.renderer;
+        const int w = fit.width, h = fit.height;
         SDL_SetRenderDrawColor(renderer, 24, 28, 34, 255);
         SDL_RenderClear(renderer);
         const float lineHeight = static_cast<float>(h) * 0.035f;
@@ -263,13 +299,16 @@ int ShowContentFault(SDL_Renderer* renderer, UiRenderer& ui, const std::string& 
             ui.DrawText(renderer, text, static_cast<int>(lineHeight * 0.6f), SDL_Color{230, 230, 230, 255},
                         SDL_FRect{20.0f, y, static_cast<float>(w) - 40.0f, lineHeight}, 0.5f);
         }
+        SDL_RenderFlush(renderer);
+        gl.BeginFrame(windowW, windowH);
+        gl.DrawInterface(sdl.uiSurface, fit);
         if (!screenshot.empty()) {
             std::string error;
-            if (!SavePng(renderer, w, h, screenshot, error))
+            if (!gl.SavePng(screenshot, error))
                 std::cerr << "zombie-defense: cannot save " << screenshot << " (" << error << ")\n";
             return sim::kExitContent;
         }
-        SDL_RenderPresent(renderer);
+        gl.Present(sdl.window);
         SDL_Event ev;
         while (SDL_WaitEventTimeout(&ev, 100)) {
             if (ev.type == SDL_QUIT || (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE))
@@ -302,15 +341,25 @@ int RunDesktopClient(const ClientOptions& options) {
         return 2;
     }
     const bool screenshot = !options.screenshot.empty();
-    sdl.window =
-        SDL_CreateWindow("Zombie Defense", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_RESIZABLE | (screenshot ? SDL_WINDOW_HIDDEN : 0));
+    // OpenGL 3.3 core, the desktop twin of what a phone's OpenGL ES 3.0 offers.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.window = SDL_CreateWindow(
+        "Zombie Defense", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (screenshot ? SDL_WINDOW_HIDDEN : 0));
     if (sdl.window)
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
-    if (sdl.window && !sdl.renderer)
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl.renderer) {
-        std::cerr << "zombie-defense: cannot open a window (" << SDL_GetError() << ")\n";
+        sdl.gl = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.gl) {
+        std::cerr << "zombie-defense: cannot open a window with OpenGL 3.3 (" << SDL_GetError() << ")\n";
+        return 2;
+    }
+    SDL_GL_SetSwapInterval(screenshot ? 0 : 1);
+    GlWorld gl;
+    if (std::string glError; !gl.Init(glError)) {
+        std::cerr << "zombie-defense: cannot draw the world (" << glError << ")\n";
         return 2;
     }
 
@@ -345,8 +394,7 @@ int RunDesktopClient(const ClientOptions& options) {
     if (engine::Assets().Exists("ui/sprite_looks.json"))
         ui.LoadSpriteLooks(engine::Assets().Resolve("ui/sprite_looks.json"));
     if (std::string fault = sim::CheckContent(*eng->GetSubsystem<engine::AssetDatabase>()); !fault.empty())
-        return ShowContentFault(sdl.renderer, ui, fault, options.screenshot);
-    WorldRenderer world;
+        return ShowContentFault(sdl, gl, ui, fault, options);
     // Saves that do not reach the disk are told once, over the game, and on stderr.
     const engine::PreferenceStore& store = eng->GetSubsystem<engine::StoreSubsystem>()->store;
     std::string banner;
@@ -396,9 +444,19 @@ int RunDesktopClient(const ClientOptions& options) {
 
     while (running) {
         SDL_Event ev;
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
+        // The game sees the canvas's rectangle as its screen; pointer positions are taken into it.
+        int windowW = 0, windowH = 0;
+        FrameSize(sdl, options, windowW, windowH);
+        const CanvasFit fit = FitCanvas(windowW, windowH);
+        const int w = fit.width, h = fit.height;
         while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_MOUSEMOTION) {
+                ev.motion.x -= fit.x;
+                ev.motion.y -= fit.y;
+            } else if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
+                ev.button.x -= fit.x;
+                ev.button.y -= fit.y;
+            }
             switch (ev.type) {
                 case SDL_QUIT:
                     running = false;
@@ -537,12 +595,14 @@ int RunDesktopClient(const ClientOptions& options) {
         if (screenshot && !capture)
             continue;
 
-        SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(sdl.renderer, 24, 28, 34, 255);
-        SDL_RenderClear(sdl.renderer);
-        world.Draw(sdl.renderer, eng->scenes(), w, h);
-        ui.DrawWorldSpace(sdl.renderer, eng->scenes(), world.camera());
-        ui.DrawOffScreenMarkers(sdl.renderer, eng->scenes(), world.camera());
+        gl.BeginFrame(windowW, windowH);
+        gl.DrawWorld(eng->scenes(), fit, static_cast<float>(frame) * static_cast<float>(kStep));
+        if (!PrepareInterface(sdl, ui, fit)) {
+            std::cerr << "zombie-defense: cannot draw the interface (" << SDL_GetError() << ")\n";
+            return 2;
+        }
+        ui.DrawWorldSpace(sdl.renderer, eng->scenes(), gl.camera());
+        ui.DrawOffScreenMarkers(sdl.renderer, eng->scenes(), gl.camera());
         ui.Draw(sdl.renderer, eng->scenes(), w, h);
         quit.Draw(sdl.renderer, ui, w, h);
         host->Draw(sdl.renderer, ui, w, h, realNow());
@@ -562,16 +622,18 @@ int RunDesktopClient(const ClientOptions& options) {
                 banner.clear();
         }
 
+        SDL_RenderFlush(sdl.renderer);
+        gl.DrawInterface(sdl.uiSurface, fit);
         if (capture) {
             std::string error;
-            if (!SavePng(sdl.renderer, w, h, options.screenshot, error)) {
+            if (!gl.SavePng(options.screenshot, error)) {
                 std::cerr << "zombie-defense: cannot save " << options.screenshot << " (" << error << ")\n";
                 return 2;
             }
             std::cout << "screenshot: " << options.screenshot << " after " << frame << " frames\n";
             return 0;
         }
-        SDL_RenderPresent(sdl.renderer);
+        gl.Present(sdl.window);
         if (!screenshot && options.run.frames > 0 && frame >= options.run.frames)
             running = false;
         if (!screenshot && steps == 0)

@@ -1,8 +1,11 @@
 #include "app/client/DesktopHost.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/client/UiRenderer.h"
+#include "game/core/CommonConst.h"
 #include "game/services/OpenAD.h"
 #include "game/services/RewardedVideoGate.h"
 
@@ -20,24 +23,33 @@ void DesktopHost::Request(const std::string& method, const std::string& argument
     m_queue.push_back({method, argument, -1});
 }
 
+// The overlay looks like one of the game's pop-ups: a panel over the dimmed game, a screen with a
+// play sign, a big green button and a round close button at the panel's top right.
+namespace {
+SDL_FRect PanelRect(int width, int height) {
+    return SDL_FRect{width * 0.08f, height * 0.3f, width * 0.84f, height * 0.4f};
+}
+}  // namespace
+
 SDL_FRect DesktopHost::WatchButton(int width, int height) const {
-    return SDL_FRect{width * 0.15f, height * 0.55f, width * 0.32f, height * 0.07f};
+    const SDL_FRect panel = PanelRect(width, height);
+    return SDL_FRect{panel.x + panel.w * 0.2f, panel.y + panel.h * 0.74f, panel.w * 0.6f, panel.h * 0.17f};
 }
 
 SDL_FRect DesktopHost::CloseButton(int width, int height) const {
-    return SDL_FRect{width * 0.53f, height * 0.55f, width * 0.32f, height * 0.07f};
+    const SDL_FRect panel = PanelRect(width, height);
+    const float side = std::max(24.0f, width * 0.09f);
+    return SDL_FRect{panel.x + panel.w - side * 0.75f, panel.y - side * 0.25f, side, side};
 }
 
 bool DesktopHost::Click(int x, int y, double realNow) {
     if (m_queue.empty())
         return false;
     Request_& front = m_queue.front();
-    if (front.watchingSince >= 0)
-        return true;  // the video is playing: nothing to press
-    if (Inside(WatchButton(m_lastWidth, m_lastHeight), x, y)) {
+    if (Inside(CloseButton(m_lastWidth, m_lastHeight), x, y)) {
+        m_queue.pop_front();  // closed early: no reward
+    } else if (front.watchingSince < 0 && Inside(WatchButton(m_lastWidth, m_lastHeight), x, y)) {
         front.watchingSince = realNow;
-    } else if (Inside(CloseButton(m_lastWidth, m_lastHeight), x, y)) {
-        m_queue.pop_front();
     }
     return true;
 }
@@ -58,35 +70,65 @@ void DesktopHost::Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int he
     if (m_queue.empty())
         return;
     const Request_& front = m_queue.front();
+    const bool chinese = game::CommonConst::Instance().isChinesization;
+    UiArt& art = ui.art();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 200);
-    SDL_FRect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 170);
+    const SDL_FRect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
     SDL_RenderFillRectF(renderer, &all);
-    SDL_FRect panel{width * 0.08f, height * 0.33f, width * 0.84f, height * 0.34f};
-    SDL_SetRenderDrawColor(renderer, 40, 44, 52, 255);
-    SDL_RenderFillRectF(renderer, &panel);
-    const int text = std::max(12, height / 40);
-    ui.DrawText(renderer, "Rewarded video", text, {255, 255, 255, 255},
-                SDL_FRect{panel.x, panel.y + panel.h * 0.08f, panel.w, static_cast<float>(text) * 1.5f},
-                0.5f);
-    ui.DrawText(renderer, front.placement + (front.objectName.empty() ? "" : " (" + front.objectName + ")"),
-                text, {250, 210, 80, 255},
-                SDL_FRect{panel.x, panel.y + panel.h * 0.28f, panel.w, text * 1.5f}, 0.5f);
-    if (front.watchingSince >= 0) {
-        char left[32];
-        std::snprintf(left, sizeof left, "playing... %.1f s",
-                      std::max(0.0, kWatchSeconds - (realNow - front.watchingSince)));
-        ui.DrawText(renderer, left, text, {200, 200, 200, 255},
-                    SDL_FRect{panel.x, panel.y + panel.h * 0.62f, panel.w, text * 1.5f}, 0.5f);
-        return;
+    const float radius = width * 0.03f;
+    const SDL_FRect panel = PanelRect(width, height);
+    art.Panel(renderer, panel, {58, 64, 82, 255}, radius, true);
+    // Clear of the close button on the right.
+    const int title = std::max(11, height / (chinese ? 36 : 46));
+    ui.DrawText(
+        renderer, chinese ? "观看短视频领取奖励" : "watch a short video for the reward", title,
+        {255, 220, 90, 255},
+        SDL_FRect{panel.x + panel.w * 0.04f, panel.y + panel.h * 0.04f, panel.w * 0.84f, title * 1.8f}, 0.5f);
+
+    // The "screen" the video plays on.
+    const SDL_FRect screen{panel.x + panel.w * 0.1f, panel.y + panel.h * 0.2f, panel.w * 0.8f,
+                           panel.h * 0.5f};
+    art.Panel(renderer, screen, {22, 24, 32, 255}, radius * 0.6f, false);
+    const bool playing = front.watchingSince >= 0;
+    const double left =
+        playing ? std::max(0.0, kWatchSeconds - (realNow - front.watchingSince)) : kWatchSeconds;
+    if (playing) {
+        // The countdown in big digits, and a bar along the screen's foot.
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%d", static_cast<int>(std::ceil(left)));
+        const int big = std::max(20, static_cast<int>(screen.h * 0.5f));
+        ui.DrawText(renderer, digits, big, {255, 255, 255, 255}, screen, 0.5f);
+        const SDL_FRect track{screen.x + screen.w * 0.06f, screen.y + screen.h * 0.84f, screen.w * 0.88f,
+                              screen.h * 0.07f};
+        art.Panel(renderer, track, {60, 64, 76, 255}, track.h * 0.5f, false);
+        SDL_FRect done = track;
+        done.w *= static_cast<float>(1.0 - left / kWatchSeconds);
+        art.Panel(renderer, done, {255, 190, 40, 255}, track.h * 0.5f, false);
+    } else {
+        const float side = screen.h * 0.55f;
+        art.Icon(
+            renderer, "icon_video",
+            SDL_FRect{screen.x + (screen.w - side) * 0.5f, screen.y + (screen.h - side) * 0.5f, side, side},
+            {235, 235, 245, 255});
     }
-    const SDL_FRect watch = WatchButton(width, height), close = CloseButton(width, height);
-    SDL_SetRenderDrawColor(renderer, 70, 180, 80, 255);
-    SDL_RenderFillRectF(renderer, &watch);
-    SDL_SetRenderDrawColor(renderer, 150, 70, 70, 255);
-    SDL_RenderFillRectF(renderer, &close);
-    ui.DrawText(renderer, "watch", text, {255, 255, 255, 255}, watch, 0.5f);
-    ui.DrawText(renderer, "close", text, {255, 255, 255, 255}, close, 0.5f);
+    const int text = std::max(12, height / 40);
+    const SDL_FRect watch = WatchButton(width, height);
+    if (playing) {
+        char line[64];
+        std::snprintf(line, sizeof line, chinese ? "奖励将在 %.0f 秒后发放" : "reward in %.0f s",
+                      std::ceil(left));
+        ui.DrawText(renderer, line, text, {210, 214, 226, 255}, watch, 0.5f);
+    } else {
+        art.Panel(renderer, watch, {72, 190, 84, 255}, watch.h * 0.3f, true);
+        ui.DrawText(renderer, chinese ? "观看" : "watch", text, {255, 255, 255, 255}, watch, 0.5f);
+    }
+    const SDL_FRect close = CloseButton(width, height);
+    art.Panel(renderer, close, {215, 70, 64, 255}, close.w * 0.5f, true);
+    const float inset = close.w * 0.26f;
+    art.Icon(renderer, "icon_close",
+             {close.x + inset, close.y + inset, close.w - 2 * inset, close.h - 2 * inset},
+             {255, 255, 255, 255});
 }
 
 }  // namespace client

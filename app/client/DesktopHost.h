@@ -1,7 +1,8 @@
 #pragma once
-// The host application of the desktop game. A rewarded-video request opens an overlay naming the
-// placement with two buttons: "watch" plays a 3 s stand-in and then reports the video finished to
-// the game; "close" reports nothing (a video closed early pays no reward). Other requests are
+// The host application of the desktop game. A rewarded-video request opens a pop-up offering a
+// short video for the reward: "watch" plays a 3 s stand-in with a countdown and then reports the
+// video finished to the game; the round close button reports nothing, before or during the video
+// (a video closed early pays no reward). Other requests are
 // counted and ignored, as a desktop has no advertisements to show.
 #include <SDL2/SDL.h>
 

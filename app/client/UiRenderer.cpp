@@ -232,9 +232,19 @@ void UiRenderer::DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManag
         auto p = camera.Project(text->transform().position());
         if (!p)
             continue;
-        const int pixels = std::clamp(static_cast<int>(pixelsPerMetreAtOne / p->z * 0.4f), 10, 64);
-        DrawText(renderer, text->text, pixels, ToColor(text->color, text->color.a),
-                 SDL_FRect{p->x - 100, p->y - pixels, 200, static_cast<float>(pixels) * 2}, 0.5f);
+        // Damage numbers read over any ground: light digits (a dark colour gives way to white)
+        // inside a dark outline.
+        const int pixels = std::clamp(static_cast<int>(pixelsPerMetreAtOne / p->z * 0.55f), 14, 72);
+        glm::vec4 colour = text->color;
+        if (0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b < 0.5f)
+            colour = glm::vec4(1.0f, 1.0f, 1.0f, colour.a);
+        const SDL_FRect box{p->x - 100, p->y - pixels, 200, static_cast<float>(pixels) * 2};
+        const float o = std::max(1.0f, static_cast<float>(pixels) / 14.0f);
+        const SDL_Color outline{20, 16, 14, static_cast<Uint8>(std::clamp(colour.a, 0.0f, 1.0f) * 230.0f)};
+        for (const auto& [dx, dy] : {std::pair{-o, 0.0f}, {o, 0.0f}, {0.0f, -o}, {0.0f, o}})
+            DrawText(renderer, text->text, pixels, outline, SDL_FRect{box.x + dx, box.y + dy, box.w, box.h},
+                     0.5f);
+        DrawText(renderer, text->text, pixels, ToColor(colour, colour.a), box, 0.5f);
     }
 }
 
@@ -347,29 +357,58 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
             const SDL_Color c =
                 ToColor(tint, look == m_looks.end() ? item.alpha : item.alpha * look->second.color.a);
             const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+            // Rounded corners in proportion to the canvas; screen-wide dimmers and hairlines stay
+            // plain rectangles.
+            const float radius = 22.0f * scale;
+            const bool wide = rect.w >= static_cast<float>(width) * 0.9f;
+            const bool plain = (wide && (rect.h >= static_cast<float>(height) * 0.6f || rect.y <= 0.5f ||
+                                         rect.y + rect.h >= static_cast<float>(height) - 0.5f)) ||
+                               std::min(rect.w, rect.h) < 8.0f;
+            const bool hasLook = look != m_looks.end();
             switch (image->fillMethod) {
                 case engine::FillMethod::Horizontal:
                     rect.w *= fill;
-                    FillRect(renderer, rect, c);
+                    m_art.Panel(renderer, rect, c, rect.h * 0.5f, false);
                     break;
                 case engine::FillMethod::Vertical:
                     rect.y += rect.h * (1.0f - fill);
                     rect.h *= fill;
-                    FillRect(renderer, rect, c);
+                    m_art.Panel(renderer, rect, c, rect.w * 0.5f, false);
                     break;
                 case engine::FillMethod::Radial360:
                     FillRadial(renderer, rect, fill, c);
                     break;
                 default:
-                    FillRect(renderer, rect, c);
-            }
-            if (look != m_looks.end() && look->second.borderWidth > 0.0f) {
-                const float b = std::min({look->second.borderWidth * scale, rect.w * 0.5f, rect.h * 0.5f});
-                const SDL_Color edge = ToColor(look->second.border, item.alpha * look->second.border.a);
-                FillRect(renderer, {rect.x, rect.y, rect.w, b}, edge);
-                FillRect(renderer, {rect.x, rect.y + rect.h - b, rect.w, b}, edge);
-                FillRect(renderer, {rect.x, rect.y + b, b, rect.h - 2 * b}, edge);
-                FillRect(renderer, {rect.x + rect.w - b, rect.y + b, b, rect.h - 2 * b}, edge);
+                    if (!hasLook && UiArt::HasIcon(image->sprite)) {
+                        // A big icon is a button: a panel of its colour with the picture on it, light
+                        // enough for the label over it to read.
+                        if (std::min(rect.w, rect.h) >= 140.0f * scale && image->sprite != "tut_hand" &&
+                            image->sprite != "circle") {
+                            m_art.Panel(renderer, rect, c, radius, true);
+                            const float inset = std::min(rect.w, rect.h) * 0.18f;
+                            m_art.Icon(renderer, image->sprite,
+                                       {rect.x + inset, rect.y + inset * 0.6f, rect.w - 2 * inset,
+                                        rect.h - 2 * inset},
+                                       SDL_Color{255, 255, 255, static_cast<Uint8>(c.a * 0.55f)});
+                        } else {
+                            m_art.Icon(renderer, image->sprite, rect, c);
+                        }
+                        break;
+                    }
+                    if (plain) {
+                        FillRect(renderer, rect, c);
+                    } else if (hasLook && look->second.borderWidth > 0.0f) {
+                        // The border as an outer panel, the sprite's colour inset within it.
+                        const float b =
+                            std::min({look->second.borderWidth * scale, rect.w * 0.5f, rect.h * 0.5f});
+                        const SDL_Color edge =
+                            ToColor(look->second.border, item.alpha * look->second.border.a);
+                        m_art.Panel(renderer, rect, edge, radius, true);
+                        m_art.Panel(renderer, {rect.x + b, rect.y + b, rect.w - 2 * b, rect.h - 2 * b}, c,
+                                    std::max(2.0f, radius - b), false);
+                    } else {
+                        m_art.Panel(renderer, rect, c, radius, c.a > 200);
+                    }
             }
         } else if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
             if (!m_open || text->text.empty())
@@ -386,7 +425,6 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
             SDL_RenderCopyF(renderer, tex, nullptr, &dst);
         }
     }
-    (void)width;
     if (m_frame % 120 == 0)
         Evict();
 }

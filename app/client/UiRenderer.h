@@ -11,6 +11,8 @@
 #include <string>
 #include <tuple>
 
+#include "app/client/UiArt.h"
+
 namespace engine {
 class SceneManager;
 }
@@ -52,6 +54,13 @@ public:
     // One line of text in a window-pixel rectangle, centred vertically; `alignX` 0 left .. 1 right.
     void DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
                   const SDL_FRect& rect, float alignX);
+    // The generated panels and icons, for overlays drawn outside the canvases.
+    UiArt& art() { return m_art; }
+    // The renderer the cached texts were made with is gone (it took their textures along).
+    void ForgetTextures() {
+        m_texts.clear();
+        m_art.Forget();
+    }
 
 private:
     TTF_Font* FontOfSize(int pixels);
@@ -63,6 +72,7 @@ private:
     void Evict();
 
     std::map<std::string, SpriteLook, std::less<>> m_looks;
+    UiArt m_art;
     std::string m_fontPath;
     bool m_open = false;
     std::map<int, TTF_Font*> m_fonts;

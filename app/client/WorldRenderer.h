@@ -1,15 +1,8 @@
 #pragma once
-// Draws the 3D world through the main camera's perspective projection: every visible Renderer
-// shape, and the level's colliders that have no Renderer (ground, walls, obstacles) in stone
-// colours. Shapes are depth-sorted back to front (painter's order) and shaded by face direction.
-#include <SDL2/SDL.h>
+// The main camera's projection as the interface sees it: where a world point lands on the canvas
+// (health bars, damage numbers and off-screen arrows are drawn over the world with it).
 #include <glm/glm.hpp>
 #include <optional>
-#include <vector>
-
-namespace engine {
-class SceneManager;
-}  // namespace engine
 
 namespace client {
 
@@ -22,20 +15,6 @@ struct ViewProjection {
     std::optional<glm::vec3> Project(const glm::vec3& world) const;
     // Window pixels of a camera-space point in front of the camera.
     glm::vec2 ToScreen(const glm::vec3& cameraSpace) const;
-};
-
-// The part of a convex polygon (camera space, +z ahead) at or beyond the near plane; empty when
-// nothing of it is. A polygon crossing the plane gains a corner where each crossing edge meets it.
-std::vector<glm::vec3> ClipToNearPlane(const std::vector<glm::vec3>& polygon, float nearPlane);
-
-class WorldRenderer {
-public:
-    void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
-    // The camera used by the last Draw (for health bars and labels drawn over the world).
-    const ViewProjection& camera() const { return m_camera; }
-
-private:
-    ViewProjection m_camera;
 };
 
 }  // namespace client

@@ -193,9 +193,24 @@ TEST_F(ClientScreenshotTest, TheMergeScreenShowsTheChosenBaseItsResultAndTheLock
     EXPECT_TRUE(near(PixelAt(png, 195, 520), 38, 191, 77)) << std::hex << PixelAt(png, 195, 520);
     const Uint32 locked = PixelAt(png, 337, 575), open = PixelAt(png, 237, 575);
     EXPECT_LT(locked & 0xff, 120u) << std::hex << locked;
-    EXPECT_GT(open & 0xff, 200u) << std::hex << open;
+    EXPECT_GT(open & 0xff, 170u) << std::hex << open;
     // The legendary gun is never offered: the fifth cell's place is empty grid.
     EXPECT_GT(Distance(PixelAt(png, 437, 575), open), 300) << std::hex << PixelAt(png, 437, 575);
+}
+
+TEST_F(ClientScreenshotTest, ALandscapeWindowShowsTheWholeCanvasCentredBetweenBands) {
+    // 960x540: the 1080x1920 canvas is scaled to the window's height (0.28125) and centred, so it
+    // spans x 328..632; the play button (canvas 540, 1400) lands at (480, 394).
+    const std::string png = (data.path() / "landscape.png").string();
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 420 --width 960 --height 540")), 0);
+    EXPECT_TRUE(Greenish(PixelAt(png, 480, 394))) << std::hex << PixelAt(png, 480, 394);
+    // Left and right of the canvas only the backdrop shows, top to bottom.
+    for (int y : {10, 270, 530}) {
+        EXPECT_EQ(PixelAt(png, 50, y), kBackground) << "y " << y;
+        EXPECT_EQ(PixelAt(png, 910, y), kBackground) << "y " << y;
+    }
+    // The top bar keeps its place at the canvas's top: its dark strip, not the play button.
+    EXPECT_FALSE(Greenish(PixelAt(png, 480, 5))) << std::hex << PixelAt(png, 480, 5);
 }
 
 TEST_F(ClientScreenshotTest, TheLastLevelsFloorIsDrawnThoughItReachesBehindTheCamera) {
@@ -210,6 +225,60 @@ TEST_F(ClientScreenshotTest, TheLastLevelsFloorIsDrawnThoughItReachesBehindTheCa
         EXPECT_GT(Distance(ground, kBackground), 40) << "y " << y << ": " << std::hex << ground;
         EXPECT_GT((ground >> 8) & 0xff, ground & 0xff) << "the ground is green, y " << y;
     }
+}
+
+// Counts of what the world shows in a PNG, over the part of the window the interface leaves free
+// (below the wave bar, left of the skill row, inside the edge arrows).
+struct WorldPicture {
+    int soldierBlue = 0;  // the soldier's bright blue jacket
+    int zombieSkin = 0;   // the common zombie's cool grey-green skin (the ground is warmer)
+    int flatTiles = 0;    // 40x40 tiles of one colour: nothing lit or textured there
+    int tiles = 0;
+};
+
+WorldPicture LookAtWorld(const std::string& file) {
+    WorldPicture seen;
+    auto s = LoadArgb(file);
+    if (!s)
+        return seen;
+    constexpr int kLeft = 30, kRight = 455, kTop = 220, kBottom = 900;
+    for (int y = kTop; y < kBottom; ++y) {
+        for (int x = kLeft; x < kRight; ++x) {
+            const Uint32 c = Pixel(*s, x, y);
+            const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+            if (b > 150 && b > r + 90 && b > g + 50)
+                ++seen.soldierBlue;
+            if (g > 60 && g > r && b * 5 >= g * 4 && b <= g + 10)
+                ++seen.zombieSkin;
+        }
+    }
+    for (int ty = kTop; ty + 40 <= kBottom; ty += 40) {
+        for (int tx = kLeft; tx + 40 <= kRight; tx += 40) {
+            ++seen.tiles;
+            const Uint32 first = Pixel(*s, tx, ty);
+            bool flat = true;
+            for (int y = ty; y < ty + 40 && flat; y += 4) {
+                for (int x = tx; x < tx + 40 && flat; x += 4)
+                    flat = Distance(Pixel(*s, x, y), first) <= 6;
+            }
+            seen.flatTiles += flat ? 1 : 0;
+        }
+    }
+    return seen;
+}
+
+TEST_F(ClientScreenshotTest, ALevelInPlayShowsTheSoldierAndAZombieOnALitTexturedGround) {
+    // Level 6, standing still after the first touch: the first zombies walk into view.
+    SaveLevelRecord(6);
+    const std::string png = (data.path() / "fight.png").string();
+    const std::string stand = Script(
+        "stand.json", R"([{"frame": 400, "click": [540, 1400]}, {"frame": 480, "click": [540, 1000]}])");
+    ASSERT_EQ(Shell(Client("--screenshot '" + png + "' --frames 1700 --script '" + stand + "'")), 0);
+    const WorldPicture seen = LookAtWorld(png);
+    EXPECT_GT(seen.soldierBlue, 40) << "the soldier";
+    EXPECT_GT(seen.zombieSkin, 40) << "a zombie";
+    ASSERT_GT(seen.tiles, 0);
+    EXPECT_EQ(seen.flatTiles, 0) << "of " << seen.tiles << " tiles";
 }
 
 TEST_F(ClientScreenshotTest, TheWaveBarFillsAsTheFirstWaveSpawns) {
@@ -307,12 +376,12 @@ TEST_F(ClientScreenshotTest, TheLevelShowsTheSkillRowAndAPressedSkillDimsUnderIt
         return b > 180 && r > 100 && g < 150 && r < b;
     };
     // Below the label, inside the button (window pixels of the 540x960 window).
-    EXPECT_TRUE(orange(PixelAt(ready, 495, 236))) << std::hex << PixelAt(ready, 495, 236);
-    EXPECT_TRUE(violet(PixelAt(ready, 495, 352))) << std::hex << PixelAt(ready, 495, 352);
-    const Uint32 dimmed = PixelAt(cooling, 495, 236);
+    EXPECT_TRUE(orange(PixelAt(ready, 495, 228))) << std::hex << PixelAt(ready, 495, 228);
+    EXPECT_TRUE(violet(PixelAt(ready, 495, 344))) << std::hex << PixelAt(ready, 495, 344);
+    const Uint32 dimmed = PixelAt(cooling, 495, 228);
     EXPECT_FALSE(orange(dimmed)) << std::hex << dimmed;
     EXPECT_LT((dimmed >> 16) & 0xff, 120u) << std::hex << dimmed;
-    EXPECT_TRUE(violet(PixelAt(cooling, 495, 352))) << "the other buttons stay ready";
+    EXPECT_TRUE(violet(PixelAt(cooling, 495, 344))) << "the other buttons stay ready";
 }
 
 TEST_F(ClientScreenshotTest, TheLobbysSpinButtonOpensTheLuckyWheel) {

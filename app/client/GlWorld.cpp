@@ -1,0 +1,1049 @@
+#include "app/client/GlWorld.h"
+
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Camera.h"
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleEffect.h"
+#include "engine/anim/Renderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "game/combat/Damageable.h"
+
+namespace client {
+
+CanvasFit FitCanvas(int windowWidth, int windowHeight) {
+    // Match width or height, whichever keeps the whole portrait canvas inside the window.
+    const float scale =
+        std::min(static_cast<float>(windowWidth) / 1080.0f, static_cast<float>(windowHeight) / 1920.0f);
+    CanvasFit fit;
+    fit.width = std::max(1, std::min(windowWidth, static_cast<int>(std::lround(1080.0f * scale))));
+    fit.height = std::max(1, std::min(windowHeight, static_cast<int>(std::lround(1920.0f * scale))));
+    fit.x = (windowWidth - fit.width) / 2;
+    fit.y = (windowHeight - fit.height) / 2;
+    return fit;
+}
+
+namespace {
+
+using Vertex = GlWorld::Vertex;
+using Mesh = GlWorld::Mesh;
+
+// ----- shaders: GLSL 3.30 core and GLSL ES 3.00 share everything below the version line -----
+
+#if defined(__ANDROID__)
+constexpr const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kVersion = "#version 330 core\n";
+#endif
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vLight = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec3 uFogCentre;
+uniform vec2 uFogRange;
+uniform float uTextured;
+uniform float uEmissive;
+uniform float uUnlit;
+uniform sampler2D uShadowMap;
+uniform sampler2D uGround;
+out vec4 fragColor;
+
+float Sunlit(vec3 n) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0)
+        return 1.0;
+    float bias = max(0.0025 * (1.0 - dot(n, uSunDirection)), 0.0008);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    // Four taps half a texel apart: soft enough edges for a fraction of the cost.
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * texel;
+        lit += p.z - bias > texture(uShadowMap, p.xy + offset).r ? 0.0 : 1.0;
+    }
+    return lit * 0.25;
+}
+
+void main() {
+    vec3 base = uColor.rgb;
+    if (uTextured > 0.5)
+        base *= texture(uGround, vWorld.xz * 0.125).rgb;
+    vec3 colour;
+    if (uUnlit > 0.5) {
+        colour = base;
+    } else {
+        vec3 n = normalize(vNormal);
+        float sun = max(dot(n, uSunDirection), 0.0) * Sunlit(n);
+        vec3 toEye = normalize(uEye - vWorld);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        float sky = 0.5 + 0.5 * n.y;
+        colour = base * (uAmbient * (0.6 + 0.4 * sky) + uSunColor * sun) + base * uEmissive + base * rim * 0.2;
+    }
+    float edge = clamp((length(vWorld.xz - uFogCentre.xz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColor = vec4(mix(colour, uFogColor, edge * 0.7), uColor.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightModelViewProjection;
+void main() {
+    gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec3 aPosition;
+out vec2 vUv;
+void main() {
+    vUv = vec2(aPosition.x * 0.5 + 0.5, 0.5 - aPosition.y * 0.5);
+    gl_Position = vec4(aPosition.xy, 0.0, 1.0);
+}
+)";
+
+// The surface's pixels are ARGB words, so the bytes arrive as BGRA.
+constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+uniform sampler2D uInterface;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uInterface, vUv).bgra;
+}
+)";
+
+unsigned Compile(GLenum type, const char* body, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    const char* sources[2] = {kVersion, body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = std::string("shader does not compile: ") + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned Link(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs)
+        return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = std::string("shaders do not link: ") + log.data();
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// ----- meshes built at start-up (unit sized, centred on the origin) -----
+
+void AddTriangle(std::vector<Vertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    if (glm::dot(n, a + b + c) < 0.0f)
+        n = -n;  // the meshes are convex round their centre: outwards
+    out.push_back({a, n});
+    out.push_back({b, n});
+    out.push_back({c, n});
+}
+
+std::vector<Vertex> BoxMesh() {
+    std::vector<Vertex> v;
+    const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            const glm::vec3 n = axes[axis] * sign;
+            const glm::vec3 u = axes[(axis + 1) % 3] * 0.5f, w = axes[(axis + 2) % 3] * 0.5f;
+            const glm::vec3 c = n * 0.5f;
+            const glm::vec3 p0 = c - u - w, p1 = c + u - w, p2 = c + u + w, p3 = c - u + w;
+            for (const glm::vec3& p : {p0, p1, p2, p0, p2, p3})
+                v.push_back({p, n});
+        }
+    }
+    return v;
+}
+
+std::vector<Vertex> SphereMesh() {
+    // Low-poly: a few rings, smooth normals.
+    constexpr int kRings = 8, kSegments = 12;
+    std::vector<Vertex> v;
+    auto at = [](int ring, int seg) {
+        const float theta = engine::math::kPi * static_cast<float>(ring) / kRings;
+        const float phi = 2.0f * engine::math::kPi * static_cast<float>(seg) / kSegments;
+        return glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)) *
+               0.5f;
+    };
+    for (int r = 0; r < kRings; ++r) {
+        for (int s = 0; s < kSegments; ++s) {
+            const glm::vec3 a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
+            for (const glm::vec3& p : {a, b, c, a, c, d})
+                v.push_back({p, glm::normalize(p)});
+        }
+    }
+    return v;
+}
+
+std::vector<Vertex> CylinderMesh() {
+    constexpr int kSides = 14;
+    std::vector<Vertex> v;
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = 2.0f * engine::math::kPi * static_cast<float>(i) / kSides;
+        const float a1 = 2.0f * engine::math::kPi * static_cast<float>(i + 1) / kSides;
+        const glm::vec3 p0{std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f},
+            p1{std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f};
+        const glm::vec3 up{0, 0.5f, 0};
+        const glm::vec3 n0 = glm::normalize(p0), n1 = glm::normalize(p1);
+        v.insert(v.end(),
+                 {{p0 - up, n0}, {p1 - up, n1}, {p1 + up, n1}, {p0 - up, n0}, {p1 + up, n1}, {p0 + up, n0}});
+        v.insert(v.end(), {{up, {0, 1, 0}}, {p1 + up, {0, 1, 0}}, {p0 + up, {0, 1, 0}}});
+        v.insert(v.end(), {{-up, {0, -1, 0}}, {p0 - up, {0, -1, 0}}, {p1 - up, {0, -1, 0}}});
+    }
+    return v;
+}
+
+std::vector<Vertex> GemMesh() {
+    // An octahedron, faceted.
+    std::vector<Vertex> v;
+    const glm::vec3 top{0, 0.5f, 0}, bottom{0, -0.5f, 0};
+    const glm::vec3 ring[4] = {{0.35f, 0, 0}, {0, 0, 0.35f}, {-0.35f, 0, 0}, {0, 0, -0.35f}};
+    for (int i = 0; i < 4; ++i) {
+        AddTriangle(v, top, ring[(i + 1) % 4], ring[i]);
+        AddTriangle(v, bottom, ring[i], ring[(i + 1) % 4]);
+    }
+    return v;
+}
+
+std::vector<Vertex> QuadMesh() {
+    // The full-screen quad in clip space.
+    const glm::vec3 n{0, 0, 1};
+    return {{{-1, -1, 0}, n}, {{1, -1, 0}, n}, {{1, 1, 0}, n},
+            {{-1, -1, 0}, n}, {{1, 1, 0}, n},  {{-1, 1, 0}, n}};
+}
+
+// A tile of grass: speckled blades over soft patches, and a faint stone seam every tile so
+// movement over the ground reads.
+std::vector<std::uint8_t> GroundPixels(int size) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size * 4));
+    std::uint32_t seed = 0x2545f491u;
+    auto rnd = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<float>(seed & 0xffff) / 65535.0f;
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float fx = static_cast<float>(x) / size * 2.0f * engine::math::kPi;
+            const float fy = static_cast<float>(y) / size * 2.0f * engine::math::kPi;
+            // Patches that wrap with the tile.
+            const float patch =
+                0.5f + 0.25f * std::sin(fx * 2.0f + std::cos(fy * 3.0f)) + 0.25f * std::sin(fy * 2.0f);
+            float light = 0.82f + 0.3f * patch + (rnd() - 0.5f) * 0.22f;
+            const bool seam = x % (size / 2) < 2 || y % (size / 2) < 2;
+            glm::vec3 c = glm::vec3(light, light * 1.02f, light * 0.95f);
+            if (seam)
+                c *= 0.78f;
+            if (rnd() > 0.985f)
+                c = glm::vec3(1.25f, 1.2f, 0.7f);  // small dry flowers
+            const std::size_t i = static_cast<std::size_t>((y * size + x) * 4);
+            px[i + 0] = static_cast<std::uint8_t>(std::clamp(c.r * 235.0f, 0.0f, 255.0f));
+            px[i + 1] = static_cast<std::uint8_t>(std::clamp(c.g * 235.0f, 0.0f, 255.0f));
+            px[i + 2] = static_cast<std::uint8_t>(std::clamp(c.b * 235.0f, 0.0f, 255.0f));
+            px[i + 3] = 255;
+        }
+    }
+    return px;
+}
+
+// ----- the characters -----
+
+enum class Kind { None, Soldier, Stupid, Fast, Giant, Poison, Explosion, SoldierZombie };
+
+Kind KindOfName(std::string_view name) {
+    // Zombie names first: "SoldierZombie" also starts with "Soldier".
+    static constexpr std::pair<std::string_view, Kind> kNames[] = {{"StupidZombie", Kind::Stupid},
+                                                                   {"AccelerationZombie", Kind::Fast},
+                                                                   {"GiantZombie", Kind::Giant},
+                                                                   {"PoisonZombie", Kind::Poison},
+                                                                   {"ExplosionZombie", Kind::Explosion},
+                                                                   {"SoldierZombie", Kind::SoldierZombie},
+                                                                   {"Soldier", Kind::Soldier}};
+    for (const auto& [prefix, kind] : kNames) {
+        if (name.substr(0, prefix.size()) == prefix)
+            return kind;
+    }
+    return Kind::None;
+}
+
+enum class Limb { None, LeftArm, RightArm, LeftLeg, RightLeg };
+
+struct Part {
+    int mesh;  // 0 box, 1 sphere, 2 cylinder
+    glm::vec3 centre;
+    glm::vec3 size;
+    int colour;  // into Look::colours
+    Limb limb = Limb::None;
+    bool upper = true;  // leans with the body
+    float glow = 0.0f;
+};
+
+struct Look {
+    std::array<glm::vec3, 4> colours;  // skin, shirt, trousers, accent
+    float lean = 0.0f;                 // radians forward at the hips
+    float width = 1.0f;                // across the shoulders
+    bool armsForward = true;
+    std::vector<Part> extras;
+};
+
+constexpr float kHip = 0.82f, kShoulder = 1.42f;
+
+// Legs, body, head and arms of an upright figure 1.8 m tall, feet at 0, facing +z.
+std::vector<Part> BodyParts(float width) {
+    return {
+        {0, {-0.13f, 0.41f, 0}, {0.2f, 0.82f, 0.24f}, 2, Limb::LeftLeg, false},
+        {0, {0.13f, 0.41f, 0}, {0.2f, 0.82f, 0.24f}, 2, Limb::RightLeg, false},
+        {0, {0, 1.12f, 0}, {0.56f * width, 0.64f, 0.32f}, 1},
+        {0, {0, 1.62f, 0.02f}, {0.34f, 0.34f, 0.34f}, 0},
+        {0, {-0.37f * width, 1.14f, 0}, {0.16f, 0.6f, 0.18f}, 0, Limb::LeftArm},
+        {0, {0.37f * width, 1.14f, 0}, {0.16f, 0.6f, 0.18f}, 0, Limb::RightArm},
+    };
+}
+
+const Look& LookOf(Kind kind) {
+    static const std::array<Look, 8> kLooks = [] {
+        std::array<Look, 8> l{};
+        // The soldier: upright, bright blue, a green helmet and a backpack.
+        l[static_cast<int>(Kind::Soldier)] = {{glm::vec3(0.96f, 0.76f, 0.6f), glm::vec3(0.12f, 0.42f, 1.0f),
+                                               glm::vec3(0.1f, 0.16f, 0.38f), glm::vec3(0.2f, 0.5f, 0.22f)},
+                                              0.0f,
+                                              1.0f,
+                                              false,
+                                              {{0, {0, 1.82f, 0.02f}, {0.4f, 0.12f, 0.42f}, 3},
+                                               {0, {0, 1.16f, -0.22f}, {0.38f, 0.44f, 0.14f}, 3}}};
+        // The common zombie: hunched, grey-green skin, a torn brown shirt.
+        l[static_cast<int>(Kind::Stupid)] = {{glm::vec3(0.5f, 0.63f, 0.57f), glm::vec3(0.42f, 0.36f, 0.3f),
+                                              glm::vec3(0.28f, 0.3f, 0.33f), glm::vec3(0.3f, 0.3f, 0.3f)},
+                                             0.3f,
+                                             1.0f,
+                                             true,
+                                             {}};
+        // The fast one: lean, pale, leaning far forward, a dark red vest.
+        l[static_cast<int>(Kind::Fast)] = {{glm::vec3(0.66f, 0.68f, 0.62f), glm::vec3(0.58f, 0.14f, 0.16f),
+                                            glm::vec3(0.22f, 0.22f, 0.24f), glm::vec3(0.3f, 0.3f, 0.3f)},
+                                           0.6f,
+                                           0.78f,
+                                           true,
+                                           {}};
+        // The giant: brute shoulders, a hump, dusky skin (its size comes from its body).
+        l[static_cast<int>(Kind::Giant)] = {
+            {glm::vec3(0.52f, 0.44f, 0.4f), glm::vec3(0.3f, 0.26f, 0.24f), glm::vec3(0.22f, 0.2f, 0.2f),
+             glm::vec3(0.42f, 0.36f, 0.32f)},
+            0.35f,
+            1.3f,
+            true,
+            {{1, {0, 1.45f, -0.12f}, {0.7f, 0.45f, 0.5f}, 3},
+             {1, {-0.5f, 0.84f, 0.36f}, {0.3f, 0.3f, 0.3f}, 0, Limb::LeftArm},
+             {1, {0.5f, 0.84f, 0.36f}, {0.3f, 0.3f, 0.3f}, 0, Limb::RightArm}}};
+        // The poison zombie: sickly green that glows, a tank of bile on its back.
+        l[static_cast<int>(Kind::Poison)] = {
+            {glm::vec3(0.42f, 0.82f, 0.24f), glm::vec3(0.22f, 0.4f, 0.16f), glm::vec3(0.2f, 0.26f, 0.18f),
+             glm::vec3(0.5f, 1.0f, 0.2f)},
+            0.3f,
+            1.0f,
+            true,
+            {{2, {0, 1.18f, -0.26f}, {0.3f, 0.5f, 0.3f}, 3, Limb::None, true, 0.8f}}};
+        // The explosion zombie: swollen, with a glowing orange core.
+        l[static_cast<int>(Kind::Explosion)] = {
+            {glm::vec3(0.55f, 0.58f, 0.42f), glm::vec3(0.44f, 0.4f, 0.3f), glm::vec3(0.3f, 0.28f, 0.24f),
+             glm::vec3(1.0f, 0.5f, 0.08f)},
+            0.15f,
+            1.2f,
+            true,
+            {{1, {0, 1.05f, 0.12f}, {0.8f, 0.78f, 0.7f}, 0},
+             {1, {0, 1.08f, 0.36f}, {0.34f, 0.34f, 0.34f}, 3, Limb::None, true, 1.0f}}};
+        // The soldier zombie: khaki uniform, helmet, holding its gun.
+        l[static_cast<int>(Kind::SoldierZombie)] = {
+            {glm::vec3(0.5f, 0.6f, 0.46f), glm::vec3(0.4f, 0.42f, 0.28f), glm::vec3(0.3f, 0.32f, 0.22f),
+             glm::vec3(0.26f, 0.3f, 0.2f)},
+            0.2f,
+            1.05f,
+            false,
+            {{0, {0, 1.82f, 0.02f}, {0.4f, 0.12f, 0.42f}, 3}}};
+        return l;
+    }();
+    return kLooks[static_cast<int>(kind)];
+}
+
+struct Item {
+    const Mesh* mesh;
+    glm::mat4 model;
+    glm::vec4 color;
+    float emissive = 0.0f;
+    bool textured = false;
+    bool shadow = true;
+    bool unlit = false;
+};
+
+glm::mat4 RotateAbout(const glm::vec3& pivot, float angle, const glm::vec3& axis) {
+    return glm::translate(glm::mat4(1.0f), pivot) * glm::rotate(glm::mat4(1.0f), angle, axis) *
+           glm::translate(glm::mat4(1.0f), -pivot);
+}
+
+}  // namespace
+
+GlWorld::~GlWorld() {
+    for (Mesh* m : m_meshes) {
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteVertexArrays(1, &m->vao);
+    }
+    const GLuint textures[] = {m_frameColor,  m_frameDepth,    m_worldColor, m_worldDepth,
+                               m_shadowDepth, m_groundTexture, m_uiTexture};
+    glDeleteTextures(7, textures);
+    glDeleteFramebuffers(1, &m_frameFbo);
+    glDeleteFramebuffers(1, &m_worldFbo);
+    glDeleteFramebuffers(1, &m_shadowFbo);
+    glDeleteProgram(m_litProgram);
+    glDeleteProgram(m_depthProgram);
+    glDeleteProgram(m_uiProgram);
+}
+
+Mesh GlWorld::Upload(const std::vector<Vertex>& vertices) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glBindVertexArray(0);
+    m.count = static_cast<int>(vertices.size());
+    return m;
+}
+
+namespace {
+constexpr int kShadowSize = 2048;
+constexpr int kMaxWorldWidth = 720;
+}  // namespace
+
+bool GlWorld::Init(std::string& error) {
+    m_litProgram = Link(kLitVertex, kLitFragment, error);
+    if (!m_litProgram)
+        return false;
+    m_depthProgram = Link(kDepthVertex, kDepthFragment, error);
+    if (!m_depthProgram)
+        return false;
+    m_uiProgram = Link(kUiVertex, kUiFragment, error);
+    if (!m_uiProgram)
+        return false;
+    m_box = Upload(BoxMesh());
+    m_sphere = Upload(SphereMesh());
+    m_cylinder = Upload(CylinderMesh());
+    m_gem = Upload(GemMesh());
+    m_quad = Upload(QuadMesh());
+    m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem, &m_quad};
+
+    constexpr int kGround = 256;
+    const std::vector<std::uint8_t> ground = GroundPixels(kGround);
+    glGenTextures(1, &m_groundTexture);
+    glBindTexture(GL_TEXTURE_2D, m_groundTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGround, kGround, 0, GL_RGBA, GL_UNSIGNED_BYTE, ground.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    glGenTextures(1, &m_shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map cannot be drawn into";
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenTextures(1, &m_uiTexture);
+    glBindTexture(GL_TEXTURE_2D, m_uiTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void GlWorld::ResizeFrame(int w, int h) {
+    if (w == m_frameW && h == m_frameH && m_frameFbo)
+        return;
+    if (!m_frameFbo) {
+        glGenFramebuffers(1, &m_frameFbo);
+        glGenTextures(1, &m_frameColor);
+        glGenTextures(1, &m_frameDepth);
+    }
+    m_frameW = w;
+    m_frameH = h;
+    glBindTexture(GL_TEXTURE_2D, m_frameColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, m_frameDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_frameColor, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_frameDepth, 0);
+}
+
+void GlWorld::ResizeWorld(int w, int h) {
+    if (w == m_worldW && h == m_worldH && m_worldFbo)
+        return;
+    if (!m_worldFbo) {
+        glGenFramebuffers(1, &m_worldFbo);
+        glGenTextures(1, &m_worldColor);
+        glGenTextures(1, &m_worldDepth);
+    }
+    m_worldW = w;
+    m_worldH = h;
+    glBindTexture(GL_TEXTURE_2D, m_worldColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, m_worldDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_worldFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_worldColor, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_worldDepth, 0);
+}
+
+void GlWorld::BeginFrame(int windowWidth, int windowHeight) {
+    ResizeFrame(std::max(1, windowWidth), std::max(1, windowHeight));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glViewport(0, 0, m_frameW, m_frameH);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(24 / 255.0f, 28 / 255.0f, 34 / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit, float seconds) {
+    // The player's camera (placed by the level's rig); without one, look down on the origin from
+    // behind, as the levels do.
+    const engine::Camera* cam = engine::Camera::Main();
+    m_camera.width = static_cast<float>(fit.width);
+    m_camera.height = static_cast<float>(fit.height);
+    const float fieldOfView = cam ? cam->fieldOfView : 60.0f;
+    m_camera.focal = 1.0f / std::tan(fieldOfView * 0.5f * engine::math::kDeg2Rad);
+    const glm::vec3 eye = cam ? cam->transform().position() : glm::vec3(0, 18, -12.6f);
+    const glm::quat look = cam ? cam->transform().rotation() : engine::math::Euler(55, 0, 0);
+    m_camera.worldToCamera = glm::inverse(glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(look));
+    const float nearClip = cam ? std::max(0.05f, cam->nearClip) : 0.3f;
+    const float farClip = cam ? std::max(nearClip + 1.0f, cam->farClip) : 500.0f;
+    m_camera.nearPlane = nearClip;
+
+    // The engine's camera looks along +z; OpenGL's eye space looks along -z.
+    const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * m_camera.worldToCamera;
+    const glm::mat4 projection =
+        glm::perspective(fieldOfView * engine::math::kDeg2Rad,
+                         m_camera.width / std::max(1.0f, m_camera.height), nearClip, farClip);
+    const glm::mat4 viewProjection = projection * view;
+
+    // Where the camera looks at the ground: the middle of the shadow map and of the fog.
+    const glm::vec3 forward = look * glm::vec3(0, 0, 1);
+    glm::vec3 target = eye + forward * 20.0f;
+    if (forward.y < -0.05f)
+        target = eye + forward * (-eye.y / forward.y);
+
+    std::vector<Item> opaque, glowing;
+    opaque.reserve(512);
+    const int groundLayer = engine::Layers::NameToLayer("Ground");
+
+    // The arena: colliders without a Renderer are the floor, walls and obstacles.
+    glm::vec3 arenaMin(1e9f), arenaMax(-1e9f);
+    for (const engine::BoxCollider* box : scenes.FindObjectsOfType<engine::BoxCollider>()) {
+        if (box->IsTrigger() || box->GetComponent<engine::Renderer>() != nullptr)
+            continue;
+        const auto& go = box->gameObject();
+        const glm::mat4 model = go.transform().localToWorldMatrix() *
+                                glm::translate(glm::mat4(1.0f), box->center) *
+                                glm::scale(glm::mat4(1.0f), box->size);
+        const bool ground = go.layer() == groundLayer;
+        Item item{&m_box, model, glm::vec4(0.47f, 0.52f, 0.33f, 1.0f)};
+        if (ground) {
+            item.textured = true;
+            const glm::vec3 c = glm::vec3(model[3]);
+            const glm::vec3 half =
+                glm::abs(glm::vec3(model[0])) * 0.5f + glm::abs(glm::vec3(model[2])) * 0.5f;
+            arenaMin = glm::min(arenaMin, c - half);
+            arenaMax = glm::max(arenaMax, c + half);
+        } else {
+            // Low wide blocks are crates, tall ones stone walls.
+            const glm::vec3 s =
+                glm::abs(glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                   glm::length(glm::vec3(model[2]))));
+            const bool crate = s.y <= 2.0f && std::max(s.x, s.z) <= 3.0f;
+            item.color = crate ? glm::vec4(0.62f, 0.44f, 0.26f, 1.0f) : glm::vec4(0.56f, 0.56f, 0.6f, 1.0f);
+        }
+        opaque.push_back(item);
+    }
+
+    // The land goes on past the arena's floor, under the fog, so no bare backdrop shows at the edge.
+    if (arenaMax.x > arenaMin.x) {
+        const glm::vec3 c = (arenaMin + arenaMax) * 0.5f;
+        Item land{&m_box,
+                  glm::translate(glm::mat4(1.0f), glm::vec3(c.x, arenaMin.y - 0.6f, c.z)) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(400.0f, 1.0f, 400.0f)),
+                  glm::vec4(0.36f, 0.42f, 0.27f, 1.0f)};
+        land.textured = true;
+        opaque.push_back(land);
+    }
+
+    for (const engine::Renderer* r : scenes.FindObjectsOfType<engine::Renderer>()) {
+        if (!r->isVisible())
+            continue;
+        const engine::GameObject& go = r->gameObject();
+        const engine::Transform& t = go.transform();
+        Kind kind = KindOfName(go.Name());
+        const engine::GameObject* root = &go;
+        if (kind == Kind::None && go.Name() == "Body" && t.parent() != nullptr) {
+            root = &t.parent()->gameObject();
+            kind = KindOfName(root->Name());
+        }
+        if (kind != Kind::None && r->shape == engine::RenderShape::Capsule) {
+            const Look& lk = LookOf(kind);
+            const engine::Animator* animator = root->GetComponent<engine::Animator>();
+            const std::string state = animator ? animator->currentStateName() : std::string();
+            const bool dying = state.rfind("Die", 0) == 0;
+            const bool attacking = state == "Attack";
+            const bool walking =
+                state == "Walk" || state == "Crawl" || (kind == Kind::Soldier && state != "Win" && !dying);
+            const float phaseOffset = static_cast<float>(go.InstanceId() % 97) * 0.37f;
+            const float rate = kind == Kind::Fast ? 2.6f : kind == Kind::Giant ? 0.9f : 1.6f;
+            const float phase = seconds * rate * 2.0f * engine::math::kPi + phaseOffset;
+            const float swing = walking ? std::sin(phase) * 0.55f : 0.0f;
+            // A body just hit flashes white for a moment.
+            const game::Damageable* hurt = root->GetComponent<game::Damageable>();
+            const float flash =
+                hurt && hurt->isBlink && hurt->immunedTime > hurt->immuned - 0.12f ? 1.0f : 0.0f;
+            const float progress = animator ? std::clamp(animator->normalizedTime(), 0.0f, 1.0f) : 0.0f;
+            // The figure's frame: feet on the capsule's bottom, 1.8 m tall, as wide as the body.
+            const glm::vec3 size = r->size;
+            const glm::mat4 frame =
+                t.localToWorldMatrix() *
+                glm::translate(glm::mat4(1.0f), r->offset - glm::vec3(0, size.y * 0.5f, 0)) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(size.x / 0.85f, size.y / 1.8f, size.z / 0.85f));
+            glm::mat4 pose(1.0f);
+            if (dying)  // falls backwards over its heels
+                pose = RotateAbout({0, 0, 0}, -std::min(1.0f, progress * 2.5f) * 1.45f, {1, 0, 0});
+            const float lean = lk.lean + (attacking ? 0.25f * std::sin(seconds * 9.0f) : 0.0f);
+            const glm::mat4 hunch = RotateAbout({0, kHip, 0}, lean, {1, 0, 0});
+            std::vector<Part> parts = BodyParts(lk.width);
+            parts.insert(parts.end(), lk.extras.begin(), lk.extras.end());
+            for (const Part& p : parts) {
+                glm::mat4 limb(1.0f);
+                switch (p.limb) {
+                    case Limb::LeftLeg:
+                    case Limb::RightLeg:
+                        limb = RotateAbout({0, kHip, 0}, p.limb == Limb::LeftLeg ? swing : -swing, {1, 0, 0});
+                        break;
+                    case Limb::LeftArm:
+                    case Limb::RightArm: {
+                        const float side = p.limb == Limb::LeftArm ? 1.0f : -1.0f;
+                        float angle = -side * swing * 0.8f;
+                        if (lk.armsForward)
+                            angle = -1.35f + side * swing * 0.25f;
+                        if (kind == Kind::Soldier || kind == Kind::SoldierZombie)
+                            angle = p.limb == Limb::RightArm ? -1.45f : -1.1f;  // holds the gun
+                        if (attacking)
+                            angle = -1.6f + std::sin(seconds * 9.0f + side) * 0.5f;
+                        limb = RotateAbout({0, kShoulder, 0}, angle, {1, 0, 0});
+                        break;
+                    }
+                    default:
+                        break;
+                }
+                const glm::mat4 upper = p.upper ? hunch : glm::mat4(1.0f);
+                const glm::mat4 model = frame * pose * upper * limb *
+                                        glm::translate(glm::mat4(1.0f), p.centre) *
+                                        glm::scale(glm::mat4(1.0f), p.size);
+                const Mesh* mesh = p.mesh == 0 ? &m_box : p.mesh == 1 ? &m_sphere : &m_cylinder;
+                float glow = p.glow;
+                if (kind == Kind::Explosion && p.glow > 0.0f)
+                    glow = 0.6f + 0.6f * (0.5f + 0.5f * std::sin(seconds * 7.0f));  // pulses before it bursts
+                Item item{mesh, model, glm::vec4(lk.colours[static_cast<std::size_t>(p.colour)], 1.0f), glow};
+                if (kind == Kind::Poison && p.colour == 0)
+                    item.emissive = 0.25f;
+                if (flash > 0.0f) {
+                    item.color = glm::vec4(glm::mix(glm::vec3(item.color), glm::vec3(1.0f), 0.75f), 1.0f);
+                    item.emissive = std::max(item.emissive, 0.6f);
+                }
+                opaque.push_back(item);
+            }
+            // A soft shadow blob under every figure, so it stands on the ground even in shade.
+            const glm::vec3 feet = glm::vec3(frame * glm::vec4(0, 0, 0, 1));
+            const float radius = std::max(size.x, size.z) * 1.1f;
+            glowing.push_back({&m_cylinder,
+                               glm::translate(glm::mat4(1.0f), glm::vec3(feet.x, 0.03f, feet.z)) *
+                                   glm::scale(glm::mat4(1.0f), glm::vec3(radius, 0.01f, radius)),
+                               glm::vec4(0.0f, 0.0f, 0.0f, 0.28f), 0.0f, false, false, true});
+            continue;
+        }
+
+        const glm::mat4 model = t.localToWorldMatrix() * glm::translate(glm::mat4(1.0f), r->offset);
+        const std::string& name = go.Name();
+        const bool coin = name.rfind("Coin", 0) == 0 || name.rfind("Gold", 0) == 0;
+        const bool gem = name.rfind("Gem", 0) == 0;
+        if (coin || gem) {
+            // Pickups spin and bob over the ground.
+            const float spin = seconds * 3.0f + static_cast<float>(go.InstanceId() % 13);
+            const glm::mat4 bob =
+                glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.35f + 0.12f * std::sin(spin * 1.3f), 0));
+            if (coin) {
+                const glm::mat4 m =
+                    model * bob * glm::rotate(glm::mat4(1.0f), spin, glm::vec3(0, 1, 0)) *
+                    glm::rotate(glm::mat4(1.0f), engine::math::kPi * 0.5f, glm::vec3(1, 0, 0)) *
+                    glm::scale(glm::mat4(1.0f), r->size * glm::vec3(1.0f, 0.18f, 1.0f));
+                opaque.push_back({&m_cylinder, m, glm::vec4(1.0f, 0.78f, 0.12f, 1.0f), 0.35f});
+            } else {
+                const glm::mat4 m = model * bob * glm::rotate(glm::mat4(1.0f), spin, glm::vec3(0, 1, 0)) *
+                                    glm::scale(glm::mat4(1.0f), r->size * glm::vec3(1.0f, 1.4f, 1.0f));
+                opaque.push_back({&m_gem, m, glm::vec4(0.78f, 0.3f, 1.0f, 1.0f), 0.45f});
+            }
+            continue;
+        }
+        const Mesh* mesh = &m_box;
+        switch (r->shape) {
+            case engine::RenderShape::Sphere:
+            case engine::RenderShape::Capsule:
+                mesh = &m_sphere;
+                break;
+            case engine::RenderShape::Cylinder:
+                mesh = &m_cylinder;
+                break;
+            default:
+                break;
+        }
+        const glm::mat4 m = model * glm::scale(glm::mat4(1.0f), r->size);
+        // Small fast things (bullets, bolts) and see-through ones glow rather than take light.
+        const float extent = std::max({r->size.x, r->size.y, r->size.z});
+        if (r->color.a < 0.99f) {
+            glowing.push_back({mesh, m, r->color, 0.0f, false, false, true});
+        } else if (r->shape == engine::RenderShape::Sphere && extent <= 0.4f) {
+            opaque.push_back({mesh, m, r->color, 0.0f, false, false, true});
+        } else {
+            opaque.push_back({mesh, m, r->color, 0.15f});
+        }
+    }
+
+    // Effects while they play: a burst that swells and fades.
+    for (const engine::ParticleEffect* fx : scenes.FindObjectsOfType<engine::ParticleEffect>()) {
+        if (!fx->isPlaying())
+            continue;
+        const float life = std::max(0.05f, fx->duration + fx->startLifetime);
+        const float k =
+            fx->loop ? 0.5f + 0.5f * std::sin(seconds * 5.0f) : std::clamp(fx->time() / life, 0.0f, 1.0f);
+        const float size = std::max(0.2f, fx->startSize) * (0.6f + 0.8f * k);
+        glm::vec4 c = fx->color;
+        c.a *= 0.75f * (1.0f - 0.6f * k);
+        glowing.push_back({&m_sphere,
+                           glm::translate(glm::mat4(1.0f), fx->transform().position()) *
+                               glm::scale(glm::mat4(1.0f), glm::vec3(size)),
+                           c, 0.0f, false, false, true});
+        if (fx->startSize >= 1.0f && !fx->loop) {
+            // Big bursts (explosions) throw a flat ring over the ground as well.
+            glm::vec3 p = fx->transform().position();
+            glowing.push_back({&m_cylinder,
+                               glm::translate(glm::mat4(1.0f), glm::vec3(p.x, 0.08f, p.z)) *
+                                   glm::scale(glm::mat4(1.0f), glm::vec3(size * 2.2f, 0.02f, size * 2.2f)),
+                               glm::vec4(1.0f, 0.85f, 0.5f, 0.35f * (1.0f - k)), 0.0f, false, false, true});
+        }
+    }
+    // Lines (lasers, lightning): a bright chain of thin boxes, jagged when it is long.
+    for (const engine::LineRenderer* line : scenes.FindObjectsOfType<engine::LineRenderer>()) {
+        if (!line->isActiveAndEnabled())
+            continue;
+        const std::vector<glm::vec3> points = line->WorldPositions();
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const glm::vec3 a = points[i - 1], b = points[i];
+            const glm::vec3 d = b - a;
+            const float len = glm::length(d);
+            if (len < 1e-3f)
+                continue;
+            const glm::vec3 dir = d / len;
+            const glm::vec3 up = std::abs(dir.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+            const glm::vec3 x = glm::normalize(glm::cross(up, dir));
+            const glm::vec3 y = glm::cross(dir, x);
+            glm::mat4 basis(1.0f);
+            basis[0] = glm::vec4(x * std::max(0.03f, line->width), 0);
+            basis[1] = glm::vec4(y * std::max(0.03f, line->width), 0);
+            basis[2] = glm::vec4(dir * len, 0);
+            basis[3] = glm::vec4((a + b) * 0.5f, 1);
+            glm::vec4 c = line->color;
+            c = glm::vec4(glm::min(glm::vec3(c) * 1.3f, glm::vec3(1.0f)), std::max(c.a, 0.8f));
+            glowing.push_back({&m_box, basis, c, 0.0f, false, false, true});
+        }
+    }
+
+    // ----- the shadow map: the sun's view of the area around where the camera looks -----
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 1.0f, -0.35f));
+    const float reach = 26.0f;
+    const glm::mat4 lightView = glm::lookAt(target + sun * 60.0f, target, glm::vec3(0, 0, 1));
+    const glm::mat4 lightProjection = glm::ortho(-reach, reach, -reach, reach, 1.0f, 140.0f);
+    const glm::mat4 lightViewProjection = lightProjection * lightView;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_depthProgram);
+    const GLint lightMvp = glGetUniformLocation(m_depthProgram, "uLightModelViewProjection");
+    for (const Item& item : opaque) {
+        if (!item.shadow || item.textured)
+            continue;
+        const glm::mat4 mvp = lightViewProjection * item.model;
+        glUniformMatrix4fv(lightMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glBindVertexArray(item.mesh->vao);
+        glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
+    }
+
+    // ----- the lit pass, in the canvas rectangle of the frame -----
+    // A big canvas draws the world at a capped resolution and scales it up: the interface stays
+    // sharp, and the shading work stays within what a phone (or a software rasteriser) can do.
+    const int worldW = std::min(fit.width, kMaxWorldWidth);
+    const bool scaled = worldW < fit.width;
+    const int worldH = scaled ? std::max(1, fit.height * worldW / fit.width) : fit.height;
+    if (scaled) {
+        ResizeWorld(worldW, worldH);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_worldFbo);
+        glViewport(0, 0, worldW, worldH);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, worldW, worldH);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+        glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
+    }
+    const glm::vec3 fog(0.62f, 0.7f, 0.72f);
+    glClearColor(fog.r * 0.8f, fog.g * 0.8f, fog.b * 0.8f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(m_litProgram);
+    auto loc = [this](const char* name) { return glGetUniformLocation(m_litProgram, name); };
+    glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(loc("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(loc("uSunDirection"), 1, glm::value_ptr(sun));
+    glUniform3f(loc("uSunColor"), 0.95f, 0.9f, 0.8f);
+    glUniform3f(loc("uAmbient"), 0.42f, 0.46f, 0.52f);
+    glUniform3fv(loc("uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(loc("uFogColor"), 1, glm::value_ptr(fog));
+    // The fog thickens over the last metres of the floor, and past it.
+    glm::vec3 centre = target;
+    float inner = 22.0f, outer = 40.0f;
+    if (arenaMax.x > arenaMin.x) {
+        centre = (arenaMin + arenaMax) * 0.5f;
+        const float half = std::min(arenaMax.x - arenaMin.x, arenaMax.z - arenaMin.z) * 0.5f;
+        inner = std::max(4.0f, half + 1.0f);
+        outer = half + 30.0f;
+    }
+    glUniform3fv(loc("uFogCentre"), 1, glm::value_ptr(centre));
+    glUniform2f(loc("uFogRange"), inner, outer);
+    glUniform1i(loc("uShadowMap"), 0);
+    glUniform1i(loc("uGround"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_groundTexture);
+    const GLint uModel = loc("uModel"), uNormal = loc("uNormalMatrix"), uColor = loc("uColor"),
+                uTextured = loc("uTextured"), uEmissive = loc("uEmissive"), uUnlit = loc("uUnlit");
+    auto draw = [&](const Item& item) {
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4fv(uColor, 1, glm::value_ptr(item.color));
+        glUniform1f(uTextured, item.textured ? 1.0f : 0.0f);
+        glUniform1f(uEmissive, item.emissive);
+        glUniform1f(uUnlit, item.unlit ? 1.0f : 0.0f);
+        glBindVertexArray(item.mesh->vao);
+        glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
+    };
+    for (const Item& item : opaque)
+        draw(item);
+    // See-through things over the solid ones, far to near, without hiding what lies behind them.
+    const glm::vec3 camForward = forward;
+    std::sort(glowing.begin(), glowing.end(), [&](const Item& a, const Item& b) {
+        return glm::dot(glm::vec3(a.model[3]) - eye, camForward) >
+               glm::dot(glm::vec3(b.model[3]) - eye, camForward);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& item : glowing)
+        draw(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_worldFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameFbo);
+        const int y0 = m_frameH - fit.y - fit.height;
+        glBlitFramebuffer(0, 0, worldW, worldH, fit.x, y0, fit.x + fit.width, y0 + fit.height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    }
+    m_lastDrawCount = static_cast<int>(opaque.size() + glowing.size());
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+}
+
+void GlWorld::DrawInterface(SDL_Surface* surface, const CanvasFit& fit) {
+    if (surface == nullptr)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_uiTexture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
+    if (surface->w != m_uiW || surface->h != m_uiH) {
+        m_uiW = surface->w;
+        m_uiH = surface->h;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_uiW, m_uiH, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_uiW, m_uiH, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    // SDL blended onto a cleared surface: the colours are already multiplied by their alpha.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_uiProgram);
+    glUniform1i(glGetUniformLocation(m_uiProgram, "uInterface"), 0);
+    glBindVertexArray(m_quad.vao);
+    glDrawArrays(GL_TRIANGLES, 0, m_quad.count);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlWorld::Present(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_frameW, m_frameH, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window);
+}
+
+bool GlWorld::SavePng(const std::string& file, std::string& error) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, m_frameW, m_frameH, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(m_frameW * m_frameH * 4));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_frameW, m_frameH, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL counts rows from the bottom, the picture from the top.
+    for (int y = 0; y < m_frameH; ++y) {
+        std::uint8_t* dst = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        const std::uint8_t* src = rows.data() + static_cast<std::size_t>((m_frameH - 1 - y) * m_frameW * 4);
+        std::copy(src, src + m_frameW * 4, dst);
+        for (int x = 0; x < m_frameW; ++x)
+            dst[x * 4 + 3] = 255;
+    }
+    const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!ok)
+        error = SDL_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace client

@@ -1,0 +1,86 @@
+#pragma once
+// Draws the 3D world with OpenGL 3.3 core (the GLSL ES 3.00 subset, so a phone back end can take
+// the same shaders): a sun with a shadow map, ambient light, fog towards the arena's edge, a
+// procedural ground texture, lit obstacles, the soldier and every zombie kind as low-poly meshes
+// built at start-up and animated from their animator states, pickups, projectiles and effects.
+// The interface is drawn by SDL's software renderer into a surface and laid over the world.
+//
+// Everything is drawn into an off-screen frame of the window's size, so a hidden window (the
+// screenshot runs) reads back the same pixels a shown one presents.
+#include <SDL2/SDL.h>
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "app/client/WorldRenderer.h"
+
+namespace engine {
+class SceneManager;
+}
+
+namespace client {
+
+// Where the 1080x1920 canvas sits in a window: as large as fits, centred.
+struct CanvasFit {
+    int x = 0, y = 0;  // top-left, window pixels
+    int width = 0, height = 0;
+};
+CanvasFit FitCanvas(int windowWidth, int windowHeight);
+
+class GlWorld {
+public:
+    GlWorld() = default;
+    ~GlWorld();
+    GlWorld(const GlWorld&) = delete;
+    GlWorld& operator=(const GlWorld&) = delete;
+
+    // Needs a current OpenGL 3.3 core context; false with a reason when shaders or buffers fail.
+    bool Init(std::string& error);
+
+    // Starts a frame of the window's size: the whole window is cleared to the backdrop.
+    void BeginFrame(int windowWidth, int windowHeight);
+    // The world through the main camera, inside the canvas rectangle.
+    void DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit, float seconds);
+    // The interface surface (ARGB, premultiplied by SDL's blending onto a cleared surface) over
+    // the canvas rectangle.
+    void DrawInterface(SDL_Surface* surface, const CanvasFit& fit);
+    // Shows the frame in the window.
+    void Present(SDL_Window* window);
+    // The frame as a PNG.
+    bool SavePng(const std::string& file, std::string& error);
+
+    // The camera of the last DrawWorld, in canvas pixels (for bars and labels over the world).
+    const ViewProjection& camera() const { return m_camera; }
+    // Meshes and billboards the last DrawWorld drew.
+    int lastDrawCount() const { return m_lastDrawCount; }
+
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+    };
+    struct Mesh {
+        unsigned vao = 0, vbo = 0;
+        int count = 0;
+    };
+
+private:
+    void ResizeFrame(int w, int h);
+    void ResizeWorld(int w, int h);
+    Mesh Upload(const std::vector<Vertex>& vertices);
+
+    ViewProjection m_camera;
+    int m_lastDrawCount = 0;
+    unsigned m_litProgram = 0, m_depthProgram = 0, m_uiProgram = 0;
+    unsigned m_frameFbo = 0, m_frameColor = 0, m_frameDepth = 0;
+    int m_frameW = 0, m_frameH = 0;
+    unsigned m_worldFbo = 0, m_worldColor = 0, m_worldDepth = 0;
+    int m_worldW = 0, m_worldH = 0;
+    unsigned m_shadowFbo = 0, m_shadowDepth = 0;
+    unsigned m_groundTexture = 0, m_uiTexture = 0;
+    int m_uiW = 0, m_uiH = 0;
+    Mesh m_box, m_sphere, m_cylinder, m_gem, m_quad;
+    std::vector<Mesh*> m_meshes;
+};
+
+}  // namespace client

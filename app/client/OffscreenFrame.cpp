@@ -1,0 +1,91 @@
+#include "app/client/OffscreenFrame.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "app/client/GlWorld.h"
+#include "app/client/UiRenderer.h"
+
+namespace client {
+
+struct OffscreenFrame::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<GlWorld> world;
+    std::unique_ptr<UiRenderer> ui;
+    CanvasFit fit;
+    int width = 0, height = 0;
+    ~Impl() {
+        ui.reset();
+        world.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (surface)
+            SDL_FreeSurface(surface);
+        if (gl)
+            SDL_GL_DeleteContext(gl);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+OffscreenFrame::OffscreenFrame() : m(std::make_unique<Impl>()) {}
+OffscreenFrame::~OffscreenFrame() = default;
+
+bool OffscreenFrame::Open(int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    m->window = SDL_CreateWindow("frame", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (m->window)
+        m->gl = SDL_GL_CreateContext(m->window);
+    if (!m->gl) {
+        error = SDL_GetError();
+        return false;
+    }
+    m->world = std::make_unique<GlWorld>();
+    if (!m->world->Init(error))
+        return false;
+    m->width = width;
+    m->height = height;
+    m->fit = FitCanvas(width, height);
+    m->surface = SDL_CreateRGBSurfaceWithFormat(0, m->fit.width, m->fit.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m->surface)
+        m->renderer = SDL_CreateSoftwareRenderer(m->surface);
+    if (!m->renderer) {
+        error = SDL_GetError();
+        return false;
+    }
+    m->ui = std::make_unique<UiRenderer>();
+    std::string fontError;
+    m->ui->Open("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", fontError);  // texts left out without it
+    return true;
+}
+
+void OffscreenFrame::Draw(const engine::SceneManager& scenes, float seconds) {
+    m->world->BeginFrame(m->width, m->height);
+    m->world->DrawWorld(scenes, m->fit, seconds);
+    SDL_SetRenderDrawBlendMode(m->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m->renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m->renderer);
+    SDL_SetRenderDrawBlendMode(m->renderer, SDL_BLENDMODE_BLEND);
+    m->ui->DrawWorldSpace(m->renderer, scenes, m->world->camera());
+    m->ui->Draw(m->renderer, scenes, m->fit.width, m->fit.height);
+    SDL_RenderFlush(m->renderer);
+    m->world->DrawInterface(m->surface, m->fit);
+    glFinish();
+}
+
+int OffscreenFrame::lastDrawCount() const {
+    return m->world->lastDrawCount();
+}
+
+}  // namespace client

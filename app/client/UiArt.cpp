@@ -1,0 +1,306 @@
+#include "app/client/UiArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace client {
+
+namespace {
+
+// Signed distances in the icon's square, [-1, 1] on both axes, y down; negative inside.
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
+float Box(float x, float y, float cx, float cy, float hx, float hy, float round = 0.0f) {
+    const float dx = std::abs(x - cx) - hx + round, dy = std::abs(y - cy) - hy + round;
+    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - round;
+}
+float Segment(float x, float y, float ax, float ay, float bx, float by, float r) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * t, py - dy * t) - r;
+}
+// A convex polygon by its corners (clockwise on screen): the largest distance to an edge line.
+float Polygon(float x, float y, std::initializer_list<std::pair<float, float>> corners) {
+    float d = -1e9f;
+    const auto* c = corners.begin();
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [ax, ay] = c[i];
+        const auto [bx, by] = c[(i + 1) % n];
+        const float ex = bx - ax, ey = by - ay;
+        const float len = std::hypot(ex, ey);
+        d = std::max(d, ((x - ax) * ey - (y - ay) * ex) / len);
+    }
+    return d;
+}
+float Union(float a, float b) {
+    return std::min(a, b);
+}
+float Cut(float a, float b) {
+    return std::max(a, -b);
+}
+
+struct Shape {
+    float distance;  // the outline
+    float shade;     // 0..1 inside, before the light from above
+};
+using IconFn = std::function<Shape(float, float)>;
+
+Shape Plain(float d) {
+    return {d, 1.0f};
+}
+
+const std::map<std::string, IconFn>& Icons() {
+    static const std::map<std::string, IconFn> kIcons = {
+        {"icon_coin",
+         [](float x, float y) {
+             const float ring = std::abs(Circle(x, y, 0, 0, 0.62f)) - 0.05f;
+             const float mark = Box(x, y, 0, 0, 0.1f, 0.36f, 0.08f);
+             return Shape{Circle(x, y, 0, 0, 0.9f), ring < 0 || mark < 0 ? 0.72f : 1.0f};
+         }},
+        {"icon_gem",
+         [](float x, float y) {
+             const float d = Polygon(
+                 x, y, {{-0.45f, -0.7f}, {0.45f, -0.7f}, {0.9f, -0.25f}, {0.0f, 0.9f}, {-0.9f, -0.25f}});
+             // Facets: the crown lighter, the left side lit, the right in shade.
+             const float shade = y < -0.25f ? 1.0f : (x < 0 ? 0.9f : 0.68f);
+             return Shape{d, shade};
+         }},
+        {"key_empty",
+         [](float x, float y) {
+             const float bow = Cut(Circle(x, y, -0.45f, 0, 0.42f), Circle(x, y, -0.45f, 0, 0.18f));
+             const float shaft = Box(x, y, 0.35f, 0, 0.5f, 0.11f);
+             const float teeth =
+                 Union(Box(x, y, 0.65f, 0.22f, 0.08f, 0.14f), Box(x, y, 0.42f, 0.2f, 0.07f, 0.12f));
+             return Plain(Union(bow, Union(shaft, teeth)));
+         }},
+        {"icon_blueprint",
+         [](float x, float y) {
+             const float card = Box(x, y, 0, 0, 0.72f, 0.88f, 0.12f);
+             const bool line =
+                 (std::abs(std::fmod(y + 2.0f, 0.36f) - 0.18f) < 0.03f && std::abs(x) < 0.55f) ||
+                 std::abs(x + 0.2f) < 0.03f;
+             return Shape{card, line ? 1.0f : 0.78f};
+         }},
+        {"icon_setting",
+         [](float x, float y) {
+             const float a = std::atan2(y, x);
+             const float teeth = std::cos(a * 8.0f) > 0.2f ? 0.9f : 0.68f;
+             return Plain(Cut(std::hypot(x, y) - teeth, Circle(x, y, 0, 0, 0.3f)));
+         }},
+        {"icon_pause",
+         [](float x, float y) {
+             return Plain(
+                 Union(Box(x, y, -0.32f, 0, 0.17f, 0.72f, 0.08f), Box(x, y, 0.32f, 0, 0.17f, 0.72f, 0.08f)));
+         }},
+        {"icon_close",
+         [](float x, float y) {
+             return Plain(Union(Segment(x, y, -0.6f, -0.6f, 0.6f, 0.6f, 0.16f),
+                                Segment(x, y, -0.6f, 0.6f, 0.6f, -0.6f, 0.16f)));
+         }},
+        {"icon_home",
+         [](float x, float y) {
+             const float roof = Polygon(x, y, {{0.0f, -0.9f}, {0.9f, -0.05f}, {-0.9f, -0.05f}});
+             const float house = Cut(Box(x, y, 0, 0.4f, 0.6f, 0.48f), Box(x, y, 0, 0.55f, 0.16f, 0.35f));
+             return Plain(Union(roof, house));
+         }},
+        {"icon_video",
+         [](float x, float y) {
+             const float body = Box(x, y, -0.15f, 0, 0.65f, 0.5f, 0.14f);
+             const float lens =
+                 Polygon(x, y, {{0.5f, -0.15f}, {0.95f, -0.45f}, {0.95f, 0.45f}, {0.5f, 0.15f}});
+             const float play = Polygon(x, y, {{-0.38f, -0.28f}, {0.14f, 0.0f}, {-0.38f, 0.28f}});
+             return Plain(Cut(Union(body, lens), play));
+         }},
+        {"icon_lock",
+         [](float x, float y) {
+             const float shackle = std::max(std::abs(Circle(x, y, 0, -0.25f, 0.42f)) - 0.12f, y - (-0.1f));
+             const float body = Box(x, y, 0, 0.35f, 0.62f, 0.48f, 0.1f);
+             const float hole = Union(Circle(x, y, 0, 0.28f, 0.12f), Box(x, y, 0, 0.45f, 0.05f, 0.16f));
+             return Plain(Cut(Union(shackle, body), hole));
+         }},
+        {"icon_wheel",
+         [](float x, float y) {
+             const float rim = std::abs(Circle(x, y, 0, 0.05f, 0.78f)) - 0.1f;
+             const float a = std::atan2(y - 0.05f, x);
+             const float spokes = std::abs(std::sin(a * 3.0f)) * std::hypot(x, y - 0.05f) - 0.07f;
+             const float inner = std::max(spokes, Circle(x, y, 0, 0.05f, 0.75f));
+             const float pointer = Polygon(x, y, {{-0.18f, -0.98f}, {0.18f, -0.98f}, {0.0f, -0.66f}});
+             return Plain(Union(Union(rim, inner), pointer));
+         }},
+        {"icon_shop",
+         [](float x, float y) {
+             const float bag =
+                 Polygon(x, y, {{-0.62f, -0.3f}, {0.62f, -0.3f}, {0.75f, 0.85f}, {-0.75f, 0.85f}});
+             const float handle = std::max(std::abs(Circle(x, y, 0, -0.3f, 0.35f)) - 0.08f, y + 0.3f);
+             return Plain(Union(bag, handle));
+         }},
+        {"tut_hand",
+         [](float x, float y) {
+             // A pointing hand: palm, raised finger, folded knuckles.
+             const float palm = Box(x, y, 0.05f, 0.45f, 0.45f, 0.4f, 0.22f);
+             const float finger = Box(x, y, -0.2f, -0.35f, 0.13f, 0.5f, 0.13f);
+             const float thumb = Segment(x, y, -0.45f, 0.35f, -0.75f, 0.05f, 0.13f);
+             return Shape{Union(Union(palm, finger), thumb), 1.0f};
+         }},
+        {"circle", [](float x, float y) { return Plain(Circle(x, y, 0, 0, 0.96f)); }},
+        {"arrow_upgrade",
+         [](float x, float y) {
+             return Plain(Union(Polygon(x, y, {{0.0f, -0.9f}, {0.75f, -0.05f}, {-0.75f, -0.05f}}),
+                                Box(x, y, 0, 0.35f, 0.3f, 0.5f)));
+         }},
+    };
+    return kIcons;
+}
+
+const IconFn* FindIcon(const std::string& sprite) {
+    const auto& icons = Icons();
+    auto it = icons.find(sprite);
+    if (it == icons.end() && sprite.rfind("icon_blueprint", 0) == 0)
+        it = icons.find("icon_blueprint");
+    if (it == icons.end() && sprite.rfind("key", 0) == 0)
+        it = icons.find("key_empty");
+    return it == icons.end() ? nullptr : &it->second;
+}
+
+// Pixels of a shape: grey, lit from above, with a darker outline and anti-aliased edges.
+SDL_Texture* Rasterise(SDL_Renderer* r, int size, const std::function<Shape(float, float)>& shape,
+                       float units, bool soft) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return nullptr;
+    for (int py = 0; py < size; ++py) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + py * s->pitch);
+        for (int px = 0; px < size; ++px) {
+            const float x = (static_cast<float>(px) + 0.5f) / size * 2.0f - 1.0f;
+            const float y = (static_cast<float>(py) + 0.5f) / size * 2.0f - 1.0f;
+            const Shape sh = shape(x, y);
+            const float pixels = sh.distance * size * 0.5f;  // distance in pixels
+            float alpha, lum;
+            if (soft) {
+                alpha = std::clamp(0.5f - sh.distance * units, 0.0f, 1.0f);
+                alpha = alpha * alpha * (3.0f - 2.0f * alpha);
+                lum = 0.0f;
+            } else {
+                alpha = std::clamp(0.5f - pixels, 0.0f, 1.0f);
+                const float light = 1.0f - 0.22f * (y * 0.5f + 0.5f);
+                const bool edge = pixels > -units;
+                lum = edge ? 0.5f : sh.shade * light;
+            }
+            const Uint8 a = static_cast<Uint8>(alpha * 255.0f),
+                        l = static_cast<Uint8>(std::clamp(lum, 0.0f, 1.0f) * 255.0f);
+            row[px] = (static_cast<Uint32>(a) << 24) | (static_cast<Uint32>(l) << 16) |
+                      (static_cast<Uint32>(l) << 8) | l;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (t)
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+constexpr int kPanelSize = 64;         // the nine-slice image
+constexpr float kPanelCorner = 20.0f;  // its corners, pixels
+
+}  // namespace
+
+UiArt::~UiArt() {
+    for (auto& [name, t] : m_textures)
+        SDL_DestroyTexture(t);
+}
+
+bool UiArt::HasIcon(const std::string& sprite) {
+    return FindIcon(sprite) != nullptr;
+}
+
+SDL_Texture* UiArt::Texture(SDL_Renderer* r, const std::string& name) {
+    if (auto it = m_textures.find(name); it != m_textures.end())
+        return it->second;
+    SDL_Texture* t = nullptr;
+    const float corner = kPanelCorner / (kPanelSize * 0.5f);
+    auto rounded = [corner](float x, float y) { return Shape{Box(x, y, 0, 0, 1.0f, 1.0f, corner), 1.0f}; };
+    if (name == "#panel") {
+        t = Rasterise(r, kPanelSize, rounded, 2.0f, false);
+    } else if (name == "#shadow") {
+        // Softer and a little inside the panel's outline: the panel hides all but its lower edge.
+        t = Rasterise(
+            r, kPanelSize,
+            [corner](float x, float y) {
+                return Shape{Box(x, y, 0, 0, 0.86f, 0.86f, corner * 0.8f), 1.0f};
+            },
+            6.0f, true);
+    } else if (const IconFn* icon = FindIcon(name)) {
+        t = Rasterise(r, 96, *icon, 3.5f, false);
+    }
+    m_textures[name] = t;
+    return t;
+}
+
+void UiArt::NineSlice(SDL_Renderer* r, SDL_Texture* t, const SDL_FRect& rect, float radius) {
+    const float c = kPanelCorner;
+    const float s = kPanelSize;
+    const float rad = std::min({radius, rect.w * 0.5f, rect.h * 0.5f});
+    const float sx[4] = {0, c, s - c, s};
+    // Whole pixels, so the slices meet without a seam.
+    const float x0 = std::round(rect.x), y0 = std::round(rect.y);
+    const float x1 = std::round(rect.x + rect.w), y1 = std::round(rect.y + rect.h);
+    const float rx = std::round(std::min(rad, (x1 - x0) * 0.5f)),
+                ry = std::round(std::min(rad, (y1 - y0) * 0.5f));
+    const float dx[4] = {x0, x0 + rx, x1 - rx, x1};
+    const float dy[4] = {y0, y0 + ry, y1 - ry, y1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (dx[i + 1] - dx[i] <= 0.0f || dy[j + 1] - dy[j] <= 0.0f)
+                continue;
+            const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sx[j]),
+                               static_cast<int>(sx[i + 1] - sx[i]), static_cast<int>(sx[j + 1] - sx[j])};
+            const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            SDL_RenderCopyF(r, t, &src, &dst);
+        }
+    }
+}
+
+void UiArt::Panel(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c, float radius, bool shadow) {
+    if (rect.w <= 0.0f || rect.h <= 0.0f || c.a == 0)
+        return;
+    if (shadow) {
+        if (SDL_Texture* t = Texture(r, "#shadow")) {
+            const float drop = std::clamp(radius * 0.35f, 2.0f, 8.0f);
+            SDL_SetTextureColorMod(t, 0, 0, 0);
+            SDL_SetTextureAlphaMod(t, static_cast<Uint8>(c.a * 0.45f));
+            NineSlice(
+                r, t,
+                SDL_FRect{rect.x - drop * 0.3f, rect.y + drop, rect.w + drop * 0.6f, rect.h + drop * 0.4f},
+                radius + drop);
+        }
+    }
+    SDL_Texture* t = Texture(r, "#panel");
+    if (!t) {
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(r, &rect);
+        return;
+    }
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    NineSlice(r, t, rect, radius);
+}
+
+bool UiArt::Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& rect, SDL_Color c) {
+    if (!FindIcon(sprite))
+        return false;
+    SDL_Texture* t = Texture(r, sprite);
+    if (!t)
+        return false;
+    // Square, centred in the image's rectangle.
+    const float side = std::min(rect.w, rect.h);
+    const SDL_FRect dst{rect.x + (rect.w - side) * 0.5f, rect.y + (rect.h - side) * 0.5f, side, side};
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_RenderCopyF(r, t, nullptr, &dst);
+    return true;
+}
+
+}  // namespace client

@@ -1,0 +1,35 @@
+#pragma once
+// The interface's pictures, made at start-up instead of loaded: a rounded, shaded panel with an
+// outline and a soft drop shadow (drawn nine-slice at any size), and the icons the screens name
+// (coin, gem, key, blueprint, gear, pause, home, video, lock, wheel, shop, the tutorial hand...),
+// drawn as small vector shapes. Shapes are grey shades, coloured by the image's tint.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <string>
+
+namespace client {
+
+class UiArt {
+public:
+    UiArt() = default;
+    ~UiArt();
+    UiArt(const UiArt&) = delete;
+    UiArt& operator=(const UiArt&) = delete;
+
+    // The renderer the textures were made with is gone (they went with it).
+    void Forget() { m_textures.clear(); }
+
+    // A panel of colour `c` filling `rect` (window pixels) with corners of `radius` pixels.
+    void Panel(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c, float radius, bool shadow);
+    // Draws the generated icon for `sprite` fitted into `rect`; false when there is none.
+    bool Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& rect, SDL_Color c);
+    static bool HasIcon(const std::string& sprite);
+
+private:
+    SDL_Texture* Texture(SDL_Renderer* r, const std::string& name);
+    void NineSlice(SDL_Renderer* r, SDL_Texture* t, const SDL_FRect& rect, float radius);
+    std::map<std::string, SDL_Texture*> m_textures;
+};
+
+}  // namespace client
