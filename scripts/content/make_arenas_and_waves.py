@@ -65,6 +65,12 @@ def cheap(level):
 
 CAP = 70  # living zombies at most, so no pool needs more copies
 
+# The last level's giants heal nearly four times as fast: they outlast a bare soldier's pistol but not an
+# equipped, upgraded one, which is what the level asks of the player. Its last wave is a little
+# smaller to keep the fight within three minutes.
+ELITE_GIANT = ("giant_zombie_elite", 6, 0.9, 3.2, 1.1, 250, 10)
+LAST_LEVEL_LAST_WAVE = 23
+
 
 def box(name, pos, size, layer):
     return {"name": name, "layer": layer, "transform": {"position": pos},
@@ -113,8 +119,13 @@ def waves(level):
         allowed = [kd for kd in kinds if (kd[6] < level or k > 0 or level == 1) and
                    (k == 0 or kd[1] > cheap(level))]
         assert allowed, "level %d wave %d has no zombie kind" % (level, k)
+        if level == 10 and k > 0:
+            allowed = [ELITE_GIANT if kd[0] == "giant_zombie" else kd for kd in allowed]
+        value = round(budget * shares[k] / sum(shares))
+        if level == 10 and k == count - 1:
+            value = LAST_LEVEL_LAST_WAVE
         out.append({
-            "waveValue": round(budget * shares[k] / sum(shares)),
+            "waveValue": value,
             "waveWaitingTime": 3.0 if k == 0 else 4.0,
             "waveRate": rate,
             "enemies": [{"enemyPrefab": ZOMBIES + "%s.json" % kd[0], "cost": kd[1]} for kd in allowed],
@@ -130,7 +141,7 @@ def pools(level):
         for e in w["enemies"]:
             n = min(CAP, w["waveValue"] // e["cost"] + 1)
             sizes[e["enemyPrefab"]] = max(sizes.get(e["enemyPrefab"], 0), n)
-    order = [ZOMBIES + "%s.json" % k[0] for k in KINDS]
+    order = [ZOMBIES + "%s.json" % k[0] for k in KINDS + [ELITE_GIANT]]
     return [{"prefab": p, "poolSize": sizes[p]} for p in order if p in sizes]
 
 
@@ -221,6 +232,12 @@ KIND_PARTS = {
 }
 
 
+KIND_PARTS["giant_zombie_elite"] = dict(
+    KIND_PARTS["giant_zombie"],
+    behaviour={"type": "AIGiantZombie",
+               "config": {"_damageLayer": ["Player"], "damagePercentage": 25, "amountRegenHealthPerSecond": 15}})
+
+
 def status_children(height):
     """The flame shown while burning, the bolt drawn to the next link of a lightning chain and the ice of a freeze."""
     middle = [0, height / 2, 0]
@@ -305,7 +322,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=ASSETS, help="assets folder to write to (default: the repository's)")
     out = parser.parse_args().out
-    for kind in KINDS:
+    for kind in KINDS + [ELITE_GIANT]:
         write(out, "templates/zombies/%s.json" % kind[0], zombie(kind))
     for level in range(1, 11):
         write(out, "templates/arenas/arena_%02d.json" % level, arena(level))

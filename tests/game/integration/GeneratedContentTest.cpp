@@ -62,8 +62,9 @@ TEST(GeneratedContentTest, TheGeneratorWritesExactlyTheCommittedContent) {
     testing_support::TempDir out;
     ASSERT_TRUE(Generate(out.path())) << "the generator failed: " << kGenerator;
     const std::vector<fs::path> files = FilesUnder(out.path());
-    // Six zombie kinds; per level an arena, the waves and the scene with its pools.
-    ASSERT_EQ(files.size(), 6u + 3u * 10u);
+    // Six zombie kinds and the last level's fast-healing giant; per level an arena, the waves and
+    // the scene with its pools.
+    ASSERT_EQ(files.size(), 7u + 3u * 10u);
     for (int level = 1; level <= 10; ++level) {
         char scene[32];
         std::snprintf(scene, sizeof scene, "scenes/level_%02d.json", level);
