@@ -1,7 +1,10 @@
 #pragma once
-// Remote configuration as the screens read it. The analytics part registers its facade while
-// it is active; with nothing registered every setting reads as its default.
+// Remote configuration as the screens read it. The analytics part registers its facade in
+// GameServices (SetRemoteSettings) while it is active; with nothing registered every setting
+// reads as its default.
 #include <string>
+
+#include "game/core/GameServices.h"
 
 namespace game {
 
@@ -14,13 +17,13 @@ public:
 };
 
 struct RemoteSettings {
-    static inline IRemoteSettings* current = nullptr;
-
     static int GetInt(const std::string& key, int defaultValue) {
-        return current ? current->GetInt(key, defaultValue) : defaultValue;
+        IRemoteSettings* settings = GameServices::Settings();
+        return settings ? settings->GetInt(key, defaultValue) : defaultValue;
     }
     static bool GetBool(const std::string& key, bool defaultValue) {
-        return current ? current->GetBool(key, defaultValue) : defaultValue;
+        IRemoteSettings* settings = GameServices::Settings();
+        return settings ? settings->GetBool(key, defaultValue) : defaultValue;
     }
 };
 

@@ -46,7 +46,7 @@ protected:
         ASSERT_GE(rewards->Datas.size(), 2u);
     }
     void TearDown() override {
-        game::RemoteSettings::current = nullptr;
+        game::GameServices::SetRemoteSettings(nullptr, nullptr);
         ScreenFixture::TearDown();
     }
 
@@ -192,7 +192,7 @@ TEST_F(EndOfLevelRewardsTest, ClosingGivesTheRewardUpUnlessTheRemoteSettingKeeps
     } cases[] = {{nullptr, 2, 0}, {&keepIt, 1, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings == nullptr ? "default" : "kept");
-        game::RemoteSettings::current = c.settings;
+        game::GameServices::SetRemoteSettings(c.settings, c.settings ? popup : nullptr);
         PlayerDataManager::SetCurrentIndexRewardEndGame(1);
         PlayerDataManager::SetProcessReceiveRewardEndGame(2);
         const int goldBefore = PlayerDataManager::GetGold();
