@@ -7,8 +7,9 @@
 //   DontDestroyOnLoader     a marker that keeps its object alive across scene loads.
 // When Instance() is empty: the instance reads as absent (null) while its object is inactive or
 // the component disabled, and once it is destroyed; the bases never hand out a manager that is
-// not running. A manager that overrides OnEnable / Awake calls the base first and stops when it
-// returns false (the copy is a duplicate and is being destroyed).
+// not running. A SimpleSceneSingleton that overrides OnEnable calls Claim() first, a
+// SceneSingleton that overrides Awake calls ClaimOnAwake() first, and either stops when it gets
+// false (the copy is a duplicate and is being destroyed).
 // A class that uses SceneSingleton may declare
 //   static constexpr game::SingletonAttribute kSingletonAttribute{"TemplateName", true};
 // to be made from templates/<TemplateName>.json when none exists, and/or to survive scene loads.
