@@ -12,7 +12,7 @@
 
 #include "engine/EngineSetup.h"
 #include "engine/core/Engine.h"
-#include "game/GameModule.h"
+#include "game/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/equipment/EquipmentDataManager.h"
 #include "game/equipment/EquipmentGenerator.h"
@@ -36,11 +36,11 @@ struct Inventory {
         fs::copy(fs::path(ZD_SOURCE_ASSETS_DIR) / "data", folder / "assets/data",
                  fs::copy_options::recursive);
         std::ofstream(folder / "assets/build.json") << R"({"scenes":[]})";
-        game::RegisterGameComponents();
-        engine::EngineOptions options;
+        game::BootOptions options;
         options.assetsDir = folder / "assets";
         options.dataDir = folder / "data";
-        eng = engine::CreateEngine(options);
+        options.loadStartScene = false;  // no scenes in this build list: the lobby is made below
+        eng = game::Boot(std::move(options)).engine;
         engine::Scene& lobby = eng->scenes().CreateScene("Lobby");
         store = lobby.CreateGameObject("EquipmentData")->AddComponent<game::EquipmentDataManager>();
         auto* generator = lobby.CreateGameObject("Generator")->AddComponent<game::EquipmentGenerator>();
@@ -99,11 +99,9 @@ bool InLobby() {
 // Opening the equipment screen of the shipped game with 500 owned items: load the list, sort,
 // bind the cells, draw the slots and totals. After the first opening the cells come from the pool.
 void BM_OpenEquipmentScreen500(benchmark::State& state) {
-    game::RegisterGameComponents();
-    engine::EngineOptions options;
+    game::BootOptions options;
     options.assetsDir = ZD_SOURCE_ASSETS_DIR;
-    auto eng = engine::CreateEngine(options);
-    eng->scenes().LoadSceneAsync(0);
+    auto eng = game::Boot(std::move(options)).engine;
     for (int i = 0; i < 600 && !InLobby(); ++i)
         eng->Frame(1.0 / 60.0);
     game::EquipmentDataManager* store = game::EquipmentDataManager::Instance();

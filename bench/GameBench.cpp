@@ -8,18 +8,18 @@
 
 #include "app/sim/AutoplayBot.h"
 #include "engine/EngineSetup.h"
-#include "game/GameModule.h"
+#include "game/Boot.h"
 #include "game/core/GameManager.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
+// The shipped game with the start-up scene queued; the store in memory: nothing left behind.
 std::unique_ptr<engine::Engine> MakeGame() {
-    game::RegisterGameComponents();
-    engine::EngineOptions options;
+    game::BootOptions options;
     options.assetsDir = ZD_SOURCE_ASSETS_DIR;
-    return engine::CreateEngine(options);  // store in memory: nothing left behind
+    return game::Boot(std::move(options)).engine;
 }
 
 bool InLobby() {
@@ -32,8 +32,8 @@ bool InLobby() {
 void BM_StartupToLobby(benchmark::State& state) {
     for (auto _ : state) {
         auto eng = MakeGame();
-        eng->scenes().LoadSceneAsync(0);
-        for (int i = 0; i < 600 && !InLobby(); ++i) eng->Frame(kStep);
+        for (int i = 0; i < 600 && !InLobby(); ++i)
+            eng->Frame(kStep);
         benchmark::DoNotOptimize(InLobby());
     }
 }
@@ -42,12 +42,13 @@ BENCHMARK(BM_StartupToLobby)->Unit(benchmark::kMillisecond);
 // Loading the largest level beside the main scene, until it has registered.
 void BM_LevelLoad(benchmark::State& state) {
     auto eng = MakeGame();
-    eng->scenes().LoadSceneAsync(0);
-    for (int i = 0; i < 600 && !InLobby(); ++i) eng->Frame(kStep);
+    for (int i = 0; i < 600 && !InLobby(); ++i)
+        eng->Frame(kStep);
     int level = 10;
     for (auto _ : state) {
         game::GameManager::Instance()->ChangeLevel(level);
-        for (int i = 0; i < 60 && !InLobby(); ++i) eng->Frame(kStep);
+        for (int i = 0; i < 60 && !InLobby(); ++i)
+            eng->Frame(kStep);
         level = level == 10 ? 9 : 10;
     }
 }
@@ -56,7 +57,6 @@ BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
 // One frame of play with live waves, the bot steering, averaged over a minute of game time.
 void BM_FrameWithLiveWaves(benchmark::State& state) {
     auto eng = MakeGame();
-    eng->scenes().LoadSceneAsync(0);
     sim::AutoplayBot bot;
     for (int i = 0; i < 60 * 10; ++i) {
         eng->Frame(kStep);
@@ -73,7 +73,6 @@ BENCHMARK(BM_FrameWithLiveWaves)->Unit(benchmark::kMicrosecond);
 void BM_HeadlessSpeed(benchmark::State& state) {
     for (auto _ : state) {
         auto eng = MakeGame();
-        eng->scenes().LoadSceneAsync(0);
         sim::AutoplayBot bot;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 60 * 600; ++i) {

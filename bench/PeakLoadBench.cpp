@@ -31,7 +31,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/GameModule.h"
+#include "game/Boot.h"
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
 #include "game/combat/ProjectileBase.h"
@@ -80,11 +80,9 @@ class PeakScene {
 public:
     // Empty when the scene could be built; otherwise what went wrong.
     std::string Build(int zombies) {
-        game::RegisterGameComponents();
-        engine::EngineOptions options;
+        game::BootOptions options;
         options.assetsDir = ZD_SOURCE_ASSETS_DIR;
-        m_engine = engine::CreateEngine(options);
-        m_engine->scenes().LoadSceneAsync(0);
+        m_engine = game::Boot(std::move(options)).engine;
         if (!Run(600, InLobby))
             return "the lobby never came up";
         game::GameManager::Instance()->ChangeLevel(kLevel);

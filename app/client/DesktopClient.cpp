@@ -31,8 +31,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/ui/Canvas.h"
-#include "game/GameModule.h"
-#include "game/core/CommonConst.h"
+#include "game/Boot.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UiController.h"
@@ -363,19 +362,25 @@ int RunDesktopClient(const ClientOptions& options) {
         return 2;
     }
 
-    game::RegisterGameComponents();
-    game::CommonConst::Instance().isChinesization = options.run.lang != "en";
-    std::unique_ptr<engine::Engine> eng;
+    game::BootOptions boot;
+    boot.assetsDir = options.run.assetsDir;
+    boot.dataDir = options.run.dataDir;
+    boot.seed = options.run.seed;
+    boot.lang = options.run.lang;
+    boot.checkContent = [](engine::Engine& booting) {
+        return sim::CheckContent(*booting.GetSubsystem<engine::AssetDatabase>());
+    };
+    boot.makeHost = [](engine::Engine&) -> std::unique_ptr<engine::HostBridge> {
+        return std::make_unique<DesktopHost>();
+    };
+    game::Booted booted;
     try {
-        engine::EngineOptions engineOptions;
-        engineOptions.assetsDir = options.run.assetsDir;
-        engineOptions.dataDir = options.run.dataDir;
-        engineOptions.seed = options.run.seed;
-        eng = engine::CreateEngine(engineOptions);
+        booted = game::Boot(std::move(boot));
     } catch (const std::exception& e) {
         std::cerr << "zombie-defense: " << e.what() << "\n";
         return 2;
     }
+    std::unique_ptr<engine::Engine> eng = std::move(booted.engine);
 
     // Sound is a nicety: no audio device means silence, not a failure.
     std::string audioError;
@@ -393,8 +398,8 @@ int RunDesktopClient(const ClientOptions& options) {
     OpenFont(ui);
     if (engine::Assets().Exists("ui/sprite_looks.json"))
         ui.LoadSpriteLooks(engine::Assets().Resolve("ui/sprite_looks.json"));
-    if (std::string fault = sim::CheckContent(*eng->GetSubsystem<engine::AssetDatabase>()); !fault.empty())
-        return ShowContentFault(sdl, gl, ui, fault, options);
+    if (!booted.contentFault.empty())
+        return ShowContentFault(sdl, gl, ui, booted.contentFault, options);
     // Saves that do not reach the disk are told once, over the game, and on stderr.
     const engine::PreferenceStore& store = eng->GetSubsystem<engine::StoreSubsystem>()->store;
     std::string banner;
@@ -415,13 +420,10 @@ int RunDesktopClient(const ClientOptions& options) {
         }
     }
 
-    auto ownedHost = std::make_unique<DesktopHost>();
-    DesktopHost* host = ownedHost.get();
-    if (auto* platform = engine::Platform::Current())
-        platform->SetHost(std::move(ownedHost));
+    auto* host = static_cast<DesktopHost*>(booted.host);
     auto realNow = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
 
-    auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
+    auto load = booted.startLoad;
     engine::Input* input = engine::Input::Current();
     Steering steering;
     QuitPrompt quit;

@@ -17,8 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/DataFolderLock.h"
-#include "game/GameModule.h"
-#include "game/core/CommonConst.h"
+#include "game/Boot.h"
 #include "game/core/Events.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/AIManager.h"
@@ -98,37 +97,38 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         if (folderLock->state() == engine::DataFolderLock::State::Failed)
             engine::log::Warning("Playing without the data folder lock: {}", folderLock->message());
     }
-    engine::EngineOptions engineOptions;
-    engineOptions.assetsDir = options.assetsDir;
-    engineOptions.dataDir = options.dataDir;
-    engineOptions.seed = options.seed;
-    game::RegisterGameComponents();
-    game::CommonConst::Instance().isChinesization = options.lang != "en";
-    std::unique_ptr<engine::Engine> eng;
+    game::BootOptions boot;
+    boot.assetsDir = options.assetsDir;
+    boot.dataDir = options.dataDir;
+    boot.seed = options.seed;
+    boot.lang = options.lang;
+    boot.checkContent = [](engine::Engine& eng) {
+        return CheckContent(*eng.GetSubsystem<engine::AssetDatabase>());
+    };
+    boot.makeHost = [&options](engine::Engine& eng) -> std::unique_ptr<engine::HostBridge> {
+        engine::Engine* running = &eng;
+        return std::make_unique<HeadlessHost>(options.adPolicy,
+                                              [running] { return running->time().unscaledTime(); });
+    };
+    game::Booted booted;
     try {
-        eng = engine::CreateEngine(engineOptions);
+        booted = game::Boot(std::move(boot));
     } catch (const std::exception& e) {
         result.exitCode = 2;
         result.error = e.what();
         return result;
     }
-    if (std::string fault = CheckContent(*eng->GetSubsystem<engine::AssetDatabase>()); !fault.empty()) {
+    if (!booted.contentFault.empty()) {
         result.exitCode = kExitContent;
-        result.error = fault;
+        result.error = booted.contentFault;
         return result;
     }
+    std::unique_ptr<engine::Engine> eng = std::move(booted.engine);
     const engine::PreferenceStore& store = eng->GetSubsystem<engine::StoreSubsystem>()->store;
     if (!store.NotSavingReason().empty())
         out << "saves: progress will not be saved (" << store.NotSavingReason() << ")\n";
-    engine::Engine* running = eng.get();
-    auto ownedHost = std::make_unique<HeadlessHost>(options.adPolicy,
-                                                    [running] { return running->time().unscaledTime(); });
-    HeadlessHost* host = ownedHost.get();
-    if (auto* platform = eng->GetSubsystem<engine::Platform>())
-        platform->SetHost(std::move(ownedHost));
-    else
-        host = nullptr;
-    auto load = eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
+    auto* host = static_cast<HeadlessHost*>(booted.host);
+    auto load = booted.startLoad;
     const double step = 1.0 / 60.0;
     AutoplayBot bot(options.economy == EconomyPolicy::Play);
     PlayLog log;

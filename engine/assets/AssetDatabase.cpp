@@ -133,7 +133,8 @@ nlohmann::json AssetDatabase::ReadJson(const std::string& relative) const {
     buffer << in.rdbuf();
     try {
         return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers too large for a double ("1e999") alike.
         throw LoadError(relative, "", std::string("malformed JSON: ") + e.what());
     }
 }

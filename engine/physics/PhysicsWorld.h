@@ -94,10 +94,14 @@ public:
     // layers that `layer` does not meet. Distance is along the sweep.
     std::optional<RaycastHit> SweepSolid(const Collider& self, int layer, const btConvexShape& shape,
                                          const btTransform& from, const btTransform& to);
-    // Brings colliders up to date with their transforms: every one before each step; before a
-    // query only what it can see (bodies on `layers`, and triggers only when `triggers`), so a
-    // solid sweep through the crowd does not re-pose every bullet in flight.
+    // Brings colliders up to date with their transforms before a query: only what it can see
+    // (bodies on `layers`, and triggers only when `triggers`), so a solid sweep through the crowd
+    // does not re-pose every bullet in flight. The step syncs every collider itself.
     void Sync(std::uint32_t layers = kAllLayers, bool triggers = true);
+
+    // Which report of a pair is sent: the step it starts touching, each step it stays, the step it
+    // ends (or one side leaves the world).
+    enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 
 private:
     struct Impl;
@@ -145,7 +149,14 @@ private:
     // Syncs every body of the list; a rebuild may file one elsewhere while it is walked.
     void SyncList(std::vector<PhysicsBody*>& list);
     void DestroyBulletObject(PhysicsBody& body);
-    void SyncBody(PhysicsBody& body);
+    // Before a step: every body, in the order they joined.
+    void SyncForStep();
+    // The step's sync of one body: settings changed since the last step rebuild it, Rigidbody
+    // moves, forces and teleports reach Bullet, moved static and kinematic bodies are re-posed.
+    void SyncBodyForStep(PhysicsBody& body);
+    // A query's sync of one body: only poses moved by code, seen at once (boxes refreshed); shape
+    // and setting edits wait for the step unless the body is to be rebuilt anyway.
+    void SyncBodyForQuery(PhysicsBody& body);
     void ApplyBodySettings(PhysicsBody& body);
     void WriteBack();
     void CollectPairs(FoundPairs& out);
@@ -155,7 +166,7 @@ private:
     static PairState& NewPair(FoundPairs& out, const PhysicsBody& x, const PhysicsBody& y);
     // Sorts what the step found into this step's pairs and sends the exits, stays and enters.
     void Dispatch(FoundPairs& found);
-    void Deliver(const PairState& pair, int kind, const FoundPairs* found);
+    void Deliver(const PairState& pair, ContactPhase phase, const FoundPairs* found);
     bool HasPair(const PairId& key) const;
     static PairId PairKey(const Collider& a, const Collider& b);
     void EndPairsOf(Collider& collider, bool notify);
@@ -171,7 +182,6 @@ private:
     std::size_t m_unheardPairs = 0;         // in touch after the last step, heard by nobody
     std::uint64_t m_stepCount = 0;
     float m_lastDelta = 0.02f;
-    bool m_syncingForStep = false;
 };
 
 // Registers the physics components with the component registry (called at start-up).

@@ -66,7 +66,7 @@ GameObject* UiTemplateLoader::LoadFile(const std::filesystem::path& file, Scene&
     nlohmann::json tree;
     try {
         tree = nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a number past a double's range as well
         log::Error("{}: is not valid JSON: {}", file.string(), e.what());
         return nullptr;
     }

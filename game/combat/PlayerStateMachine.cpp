@@ -84,7 +84,6 @@ bool PlayerStateMachine::OnDefend() const {
 // ----- lifecycle -----
 
 void PlayerStateMachine::Awake() {
-    s_instance = this;
     joystick = engine::Scenes().FindObjectOfType<engine::VirtualJoystick>(true);
     weaponManager = GetComponent<WeaponManager>();
     m_PlayerEquipment = GetComponent<PlayerSkinChanger>();
@@ -111,7 +110,8 @@ void PlayerStateMachine::RefreshHealthFromStats() {
 }
 
 void PlayerStateMachine::OnEnable() {
-    s_instance = this;
+    if (!Claim())
+        return;
     if (weaponManager)
         weaponManager->Init(&gameObject(), Attack());
     RefreshHealthFromStats();

@@ -26,6 +26,7 @@
 #include "game/combat/WorldspaceHealthBar.h"
 #include "game/core/GameEvents.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Singleton.h"
 #include "game/data/CurrencyManager.h"
 
 namespace game {
@@ -65,7 +66,9 @@ struct PlayerStateMachineConfig {
                                                 reloadPaid, defaultAttack, defaultHealth, defaultDefense)
 };
 
-class PlayerStateMachine : public engine::Component, public PlayerStateMachineConfig, public ILevelPlayer {
+class PlayerStateMachine : public SimpleSceneSingleton<PlayerStateMachine>,
+                           public PlayerStateMachineConfig,
+                           public ILevelPlayer {
 public:
     using Config = PlayerStateMachineConfig;
 
@@ -74,7 +77,8 @@ public:
 
     static constexpr float kGravity = -9.81f;  // metres per second squared
 
-    static PlayerStateMachine* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<PlayerStateMachine>::Instance;
 
     // The wanted kinds, recomputed every step.
     SupState supState = SupState::Attack;
@@ -147,7 +151,6 @@ private:
     void RefreshHealthFromStats();
     void DressFromEquipment();
 
-    static inline engine::Ref<PlayerStateMachine> s_instance;
     // The stat record on his object, searched again only when his list of components changes
     // length or the record goes.
     mutable engine::Ref<engine::Component> m_stats;

@@ -38,7 +38,6 @@ PlayerDataManager* GameManager::GetPlayerDataManager() const {
 }
 
 void GameManager::Awake() {
-    s_instance = this;
     m_fsm = std::make_unique<GameFSM>(this);
     m_profile = std::make_unique<Profile>();
     // The tween manager grows as needed; nothing to reserve.
@@ -57,11 +56,6 @@ void GameManager::Start() {
     if (auto* s = GameServices::Screens())
         s->Init();
     LoadLevel();
-}
-
-void GameManager::OnDestroy() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
 }
 
 void GameManager::Update() {

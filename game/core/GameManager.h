@@ -12,6 +12,7 @@
 #include "game/core/GameFSM.h"
 #include "game/core/GameServices.h"
 #include "game/core/NimbraDataLevel.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -28,10 +29,11 @@ struct GameManagerConfig {
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(GameManagerConfig, levelConstraint)
 };
 
-class GameManager : public engine::Component, public GameManagerConfig {
+class GameManager : public SimpleSceneSingleton<GameManager>, public GameManagerConfig {
 public:
     using Config = GameManagerConfig;
-    static GameManager* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<GameManager>::Instance;
 
     // ----- run-time state -----
     engine::Signal<> GamePaused;
@@ -56,7 +58,6 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
     // ----- operations -----
     void LoadLevel();
@@ -78,7 +79,6 @@ private:
     void UnloadLevelScene();
     int MainSceneBuildIndex() const;
 
-    static inline engine::Ref<GameManager> s_instance;
     std::unique_ptr<GameFSM> m_fsm;
     std::unique_ptr<Profile> m_profile;
     std::shared_ptr<NimbraDataLevel> dataLevel;

@@ -1,12 +1,15 @@
 #pragma once
 // What the game flow asks of the parts that sit around it: the screens, the sound, analytics and
-// the bunker scene. Each part registers its implementation while it is active; with nothing
+// the bunker scene (and the interface sounds and remote settings the screens read). Each part registers its implementation while it is active; with nothing
 // registered a call does nothing, so the flow runs headless and in tests without them.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/LevelResult.h"
 
 namespace game {
+
+class IUiSound;         // game/ui/UiSound.h
+class IRemoteSettings;  // game/services/RemoteSettings.h
 
 class IGameScreens {
 public:
@@ -62,12 +65,19 @@ public:
     static IGameScreens* Screens() { return Live(s_screens); }
     static IGameSound* Sound() { return Live(s_sound); }
     static IGameAnalytics* Analytics() { return Live(s_analytics); }
+    // Read through UiSound and RemoteSettings, which fall back to silence and to the defaults.
+    static IUiSound* UiSounds() { return Live(s_uiSound); }
+    static IRemoteSettings* Settings() { return Live(s_remoteSettings); }
 
     // `owner` is the component behind the implementation (null clears the slot).
     static void SetScreens(IGameScreens* screens, engine::Component* owner) { s_screens = {screens, owner}; }
     static void SetSound(IGameSound* sound, engine::Component* owner) { s_sound = {sound, owner}; }
     static void SetAnalytics(IGameAnalytics* analytics, engine::Component* owner) {
         s_analytics = {analytics, owner};
+    }
+    static void SetUiSound(IUiSound* sound, engine::Component* owner) { s_uiSound = {sound, owner}; }
+    static void SetRemoteSettings(IRemoteSettings* settings, engine::Component* owner) {
+        s_remoteSettings = {settings, owner};
     }
 
 private:
@@ -80,6 +90,8 @@ private:
     static inline Slot<IGameScreens> s_screens;
     static inline Slot<IGameSound> s_sound;
     static inline Slot<IGameAnalytics> s_analytics;
+    static inline Slot<IUiSound> s_uiSound;
+    static inline Slot<IRemoteSettings> s_remoteSettings;
 };
 
 }  // namespace game

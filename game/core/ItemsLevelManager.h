@@ -3,22 +3,20 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
-class ItemsLevelManager : public engine::Component {
+class ItemsLevelManager : public SimpleSceneSingleton<ItemsLevelManager> {
 public:
-    static ItemsLevelManager* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<ItemsLevelManager>::Instance;
 
     std::vector<engine::Ref<engine::Component>> ItemPickups;
     int NumberOfItem = 0;
 
-    void OnEnable() override { s_instance = this; }
     void RegisterItem(engine::Component* item);
     void UnRegisterItem(engine::Component* item);
-
-private:
-    static inline engine::Ref<ItemsLevelManager> s_instance;
 };
 
 }  // namespace game

@@ -24,10 +24,6 @@ const char* ResultName(LevelResult r) {
 }
 }  // namespace
 
-void LevelManager::OnEnable() {
-    s_instance = this;
-}
-
 void LevelManager::Start() {
     SetUpLevelEnvironment();
     if (GameManager* gm = GameManager::Instance())
@@ -57,7 +53,8 @@ void LevelManager::EndGame(LevelResult levelResult) {
 // ----- LevelController -----
 
 void LevelController::OnEnable() {
-    LevelManager::OnEnable();
+    if (!Claim())
+        return;
     auto& scenes = engine::Scenes();
     playerStateMachine.Reset();
     waveSpawnerManager.Reset();

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "game/core/GameEvents.h"
 #include "game/core/LevelResult.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -21,22 +22,19 @@ public:
     virtual void OnUpdate() = 0;
 };
 
-class LevelManager : public engine::Component {
+class LevelManager : public SimpleSceneSingleton<LevelManager> {
 public:
-    static LevelManager* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<LevelManager>::Instance;
 
     LevelResult Result = LevelResult::NotDecided;
 
-    void OnEnable() override;
     void Start() override;
     virtual void SetUpLevelEnvironment();
     virtual void ResetLevelState();
     virtual void StartLevel() {}
     virtual void EndGame(LevelResult levelResult);
     virtual void OnUpdate() {}
-
-protected:
-    static inline engine::Ref<LevelManager> s_instance;
 };
 
 class LevelController : public LevelManager {

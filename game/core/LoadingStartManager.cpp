@@ -8,8 +8,9 @@
 namespace game {
 
 void LoadingStartManager::OnEnable() {
+    if (!Claim())
+        return;
     CurrentChecking = std::string(CommonConst::Instance().Loading());
-    s_instance = this;
 }
 
 void LoadingStartManager::Start() {

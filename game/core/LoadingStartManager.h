@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -26,10 +27,12 @@ struct LoadingStartManagerConfig {
                                                 Narratore, Version)
 };
 
-class LoadingStartManager : public engine::Component, public LoadingStartManagerConfig {
+class LoadingStartManager : public SimpleSceneSingleton<LoadingStartManager>,
+                            public LoadingStartManagerConfig {
 public:
     using Config = LoadingStartManagerConfig;
-    static LoadingStartManager* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<LoadingStartManager>::Instance;
 
     // ----- run-time state -----
     std::shared_ptr<engine::AsyncOperation> loadSceneAsync;
@@ -48,8 +51,6 @@ private:
     engine::Routine TextNarrator();
     engine::Routine Fade();
     void ShowNarrator(const std::string& text);
-
-    static inline engine::Ref<LoadingStartManager> s_instance;
 };
 
 }  // namespace game

@@ -5,6 +5,11 @@
 //   SimpleSceneSingleton<T> the first active copy is the instance; later copies destroy themselves.
 //   Singleton<T>            a plain object made on first use that lives for the whole run.
 //   DontDestroyOnLoader     a marker that keeps its object alive across scene loads.
+// When Instance() is empty: the instance reads as absent (null) while its object is inactive or
+// the component disabled, and once it is destroyed; the bases never hand out a manager that is
+// not running. A SimpleSceneSingleton that overrides OnEnable calls Claim() first, a
+// SceneSingleton that overrides Awake calls ClaimOnAwake() first, and either stops when it gets
+// false (the copy is a duplicate and is being destroyed).
 // A class that uses SceneSingleton may declare
 //   static constexpr game::SingletonAttribute kSingletonAttribute{"TemplateName", true};
 // to be made from templates/<TemplateName>.json when none exists, and/or to survive scene loads.
@@ -31,9 +36,9 @@ template <class T>
 class SceneSingleton : public engine::Component {
 public:
     static T* Instance() {
-        if (!_instantiated)
+        if (!_instantiated || !_instance)
             Find();
-        return _instance.Get();
+        return Running(_instance.Get());
     }
     static void SetInstance(T* value) {
         _instance = value;
@@ -43,14 +48,7 @@ public:
 
     bool isDestroy = false;
 
-    void Awake() override {
-        isDestroy = false;
-        if (engine::Scenes().template FindObjectsOfType<T>().size() > 1) {
-            isDestroy = true;
-            engine::Destroy(&gameObject());
-        }
-        OnAwake();
-    }
+    void Awake() override { ClaimOnAwake(); }
     void OnDestroy() override {
         if (_instance.Get() == static_cast<T*>(this))
             _instantiated = false;
@@ -59,7 +57,20 @@ public:
     virtual void OnAwake() {}
     virtual void Init() {}
 
+protected:
+    // False when this copy is a duplicate and destroys itself.
+    bool ClaimOnAwake() {
+        isDestroy = false;
+        if (engine::Scenes().template FindObjectsOfType<T>().size() > 1) {
+            isDestroy = true;
+            engine::Destroy(&gameObject());
+        }
+        OnAwake();
+        return !isDestroy;
+    }
+
 private:
+    static T* Running(T* t) { return t != nullptr && t->isActiveAndEnabled() ? t : nullptr; }
     static void Find() {
         auto all = engine::Scenes().template FindObjectsOfType<T>();
         if (!all.empty()) {
@@ -111,17 +122,24 @@ private:
 template <class T>
 class SimpleSceneSingleton : public engine::Component {
 public:
-    static T* Instance() { return instance.Get(); }
-
-    void OnEnable() override {
-        if (instance.Get() != nullptr && instance.Get() != this) {
-            engine::Destroy(&gameObject());
-            return;
-        }
-        instance = static_cast<T*>(this);
+    static T* Instance() {
+        T* t = instance.Get();
+        return t != nullptr && t->isActiveAndEnabled() ? t : nullptr;
     }
 
+    void OnEnable() override { Claim(); }
+
 protected:
+    // Makes this the instance; false when another one is running, and this copy destroys itself.
+    bool Claim() {
+        if (Instance() != nullptr && Instance() != this) {
+            engine::Destroy(&gameObject());
+            return false;
+        }
+        instance = static_cast<T*>(this);
+        return true;
+    }
+
     static inline engine::Ref<T> instance;
 };
 

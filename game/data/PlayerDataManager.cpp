@@ -69,13 +69,9 @@ void PlayerDataManager::Awake() {
 }
 
 void PlayerDataManager::OnEnable() {
-    s_instance = this;
+    if (!Claim())
+        return;
     nimbraDataLevel.reset();
-}
-
-void PlayerDataManager::OnDisable() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
 }
 
 int PlayerDataManager::GetGold() {

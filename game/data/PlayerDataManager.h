@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "game/core/NimbraDataLevel.h"
+#include "game/core/Singleton.h"
 #include "game/data/PlayerStatData.h"
 #include "game/data/TypeEquipment.h"
 #include "game/data/TypeItem.h"
@@ -30,12 +31,13 @@ struct PlayerDataManagerConfig {
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(PlayerDataManagerConfig, DataLuckyWheel, DataPlayerStat)
 };
 
-class PlayerDataManager : public engine::Component, public PlayerDataManagerConfig {
+class PlayerDataManager : public SimpleSceneSingleton<PlayerDataManager>, public PlayerDataManagerConfig {
 public:
     using Config = PlayerDataManagerConfig;
 
     // The main scene's data store, set when it becomes active; null before that.
-    static PlayerDataManager* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<PlayerDataManager>::Instance;
 
     // Raised after a currency changes (the top bar listens).
     static inline engine::Signal<TypeItem> actionUITop;
@@ -48,7 +50,6 @@ public:
     const std::shared_ptr<const PlayerStatData>& StatData() const { return m_statData; }
     void SetStatData(std::shared_ptr<const PlayerStatData> data) { m_statData = std::move(data); }
     void OnEnable() override;
-    void OnDisable() override;
 
     // ----- currencies -----
     static int GetGold();
@@ -115,7 +116,6 @@ public:
     virtual void SetVideoSkinCount(TypeEquipment type, int id, int number);
 
 private:
-    static inline engine::Ref<PlayerDataManager> s_instance;
     int m_numberSpinDaily = 0;
     std::shared_ptr<const PlayerStatData> m_statData;
 };

@@ -9,15 +9,6 @@
 
 namespace game {
 
-void AIManager::OnEnable() {
-    s_instance = this;
-}
-
-void AIManager::OnDisable() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
-}
-
 void AIManager::RegisterAI(AI* ai) {
     AIs.emplace_back(ai);
     ++NumberOfAITotal;

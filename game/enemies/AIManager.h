@@ -7,15 +7,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 class AI;
 
-class AIManager : public engine::Component {
+class AIManager : public SimpleSceneSingleton<AIManager> {
 public:
     // The registry of the loaded level, set when it becomes active; null before that.
-    static AIManager* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<AIManager>::Instance;
 
     // ----- run-time state -----
     std::vector<engine::Ref<AI>> AIs;
@@ -23,9 +25,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> Enemy;
     // Living enemies; a dying zombie counts until its death routine ends. Read by the spawner.
     int NumberOfEnemyRemaining = 0;
-
-    void OnEnable() override;
-    void OnDisable() override;
 
     void RegisterAI(AI* ai);
     void UnregisterAI(AI* ai);
@@ -39,9 +38,6 @@ public:
     // everything, broadcasts LevelWinEvent after the last wave and NewStageStartEvent otherwise.
     // Returns whether it broadcast. Also used by the spawner when a wave ends with nothing alive.
     bool CheckStageCleared();
-
-private:
-    static inline engine::Ref<AIManager> s_instance;
 };
 
 }  // namespace game

@@ -8,15 +8,6 @@
 
 namespace game {
 
-void PoolManager::OnEnable() {
-    s_instance = this;
-}
-
-void PoolManager::OnDisable() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
-}
-
 void PoolManager::Start() {
     for (const Pool& entry : pool)
         CreatePool(entry.prefab, entry.poolSize);

@@ -16,6 +16,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -34,15 +35,13 @@ struct PoolManagerConfig {
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(PoolManagerConfig, pool, objectPoolTransform)
 };
 
-class PoolManager : public engine::Component, public PoolManagerConfig {
+class PoolManager : public SimpleSceneSingleton<PoolManager>, public PoolManagerConfig {
 public:
     using Config = PoolManagerConfig;
 
     // The pool of the loaded scene, set when it becomes active; null before that.
-    static PoolManager* instance() { return s_instance.Get(); }
+    static PoolManager* instance() { return Instance(); }
 
-    void OnEnable() override;
-    void OnDisable() override;
     // Builds every configured pool.
     void Start() override;
 
@@ -63,7 +62,6 @@ public:
     std::vector<engine::GameObject*> Copies(const engine::Template& prefab) const;
 
 private:
-    static inline engine::Ref<PoolManager> s_instance;
     // Keyed by the loaded template, which the asset database keeps once per file.
     std::map<const engine::Template*, std::deque<engine::Ref<engine::GameObject>>> poolDictionary;
     // Keeps the keyed templates alive as long as their pools.

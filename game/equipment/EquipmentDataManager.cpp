@@ -16,15 +16,6 @@ void EquipmentDataManager::Awake() {
     LoadData();
 }
 
-void EquipmentDataManager::OnEnable() {
-    s_instance = this;
-}
-
-void EquipmentDataManager::OnDisable() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
-}
-
 void EquipmentDataManager::LoadData() {
     m_catalogue = LoadDataAsset<DataItemTemplate>(dataItemTemplate, "EquipmentDataManager");
     m_stats = LoadDataAsset<DataStats>(dataStats, "EquipmentDataManager");

@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/Singleton.h"
 #include "game/equipment/DataItemTemplate.h"
 #include "game/equipment/DataStats.h"
 #include "game/equipment/Equipment.h"
@@ -37,7 +38,8 @@ struct EquipmentDataManagerConfig {
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(EquipmentDataManagerConfig, dataItemTemplate, dataStats)
 };
 
-class EquipmentDataManager : public engine::Component, public EquipmentDataManagerConfig {
+class EquipmentDataManager : public SimpleSceneSingleton<EquipmentDataManager>,
+                             public EquipmentDataManagerConfig {
 public:
     using Config = EquipmentDataManagerConfig;
     using EquipmentPtr = std::shared_ptr<Equipment>;
@@ -49,11 +51,10 @@ public:
     std::vector<EquipmentPtr> ListAllEquipments;
 
     // The store that became active last; null when none is active.
-    static EquipmentDataManager* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<EquipmentDataManager>::Instance;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     // The catalogue and stat table, loaded when the component wakes; null when they cannot be read.
     const std::shared_ptr<const DataItemTemplate>& Catalogue() const { return m_catalogue; }
@@ -105,7 +106,6 @@ private:
 
     std::shared_ptr<const DataItemTemplate> m_catalogue;
     std::shared_ptr<const DataStats> m_stats;
-    static inline engine::Ref<EquipmentDataManager> s_instance;
 };
 
 }  // namespace game

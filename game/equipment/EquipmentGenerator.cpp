@@ -17,15 +17,6 @@ void EquipmentGenerator::Awake() {
     }
 }
 
-void EquipmentGenerator::OnEnable() {
-    s_instance = this;
-}
-
-void EquipmentGenerator::OnDisable() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
-}
-
 int EquipmentGenerator::Roll() {
     return engine::GameRandom().Range(0, randomSeed);
 }

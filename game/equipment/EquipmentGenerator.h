@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/Singleton.h"
 #include "game/equipment/DataItemTemplate.h"
 #include "game/equipment/Equipment.h"
 #include "game/equipment/EquipmentTypes.h"
@@ -28,16 +29,15 @@ struct EquipmentGeneratorConfig {
                                                 arrRarity)
 };
 
-class EquipmentGenerator : public engine::Component, public EquipmentGeneratorConfig {
+class EquipmentGenerator : public SimpleSceneSingleton<EquipmentGenerator>, public EquipmentGeneratorConfig {
 public:
     using Config = EquipmentGeneratorConfig;
 
     // The generator that became active last; null when none is active.
-    static EquipmentGenerator* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<EquipmentGenerator>::Instance;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     // Replaces the catalogue (tests and tools).
     void SetCatalogue(std::shared_ptr<const DataItemTemplate> catalogue) {
@@ -78,7 +78,6 @@ private:
     int Roll();
 
     std::shared_ptr<const DataItemTemplate> m_catalogue;
-    static inline engine::Ref<EquipmentGenerator> s_instance;
 };
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
-// Remote configuration as the screens read it: the remote-configuration facade, unless a test
-// (or a real service) registers settings of its own.
+// Remote configuration as the screens read it: settings registered in GameServices
+// (SetRemoteSettings) by a test or a real service, else the local remote-configuration facade.
 #include <string>
 
+#include "game/core/GameServices.h"
 #include "game/services/TavikRemoteConfig.h"
 
 namespace game {
@@ -17,15 +18,15 @@ public:
 };
 
 struct RemoteSettings {
-    static inline IRemoteSettings* current = nullptr;
-
     static int GetInt(const std::string& key, int defaultValue) {
-        return current ? current->GetInt(key, defaultValue)
-                       : TavikRemoteConfig::GetIntConfig(key, defaultValue);
+        IRemoteSettings* settings = GameServices::Settings();
+        return settings ? settings->GetInt(key, defaultValue)
+                        : TavikRemoteConfig::GetIntConfig(key, defaultValue);
     }
     static bool GetBool(const std::string& key, bool defaultValue) {
-        return current ? current->GetBool(key, defaultValue)
-                       : TavikRemoteConfig::GetBoolConfig(key, defaultValue);
+        IRemoteSettings* settings = GameServices::Settings();
+        return settings ? settings->GetBool(key, defaultValue)
+                        : TavikRemoteConfig::GetBoolConfig(key, defaultValue);
     }
 };
 

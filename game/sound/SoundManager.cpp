@@ -63,7 +63,7 @@ void SoundManager::OnEnable() {
         return;
     s_current = this;
     GameServices::SetSound(this, this);
-    UiSound::current = this;
+    GameServices::SetUiSound(this, this);
 }
 
 void SoundManager::Start() {
@@ -73,8 +73,8 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDisable() {
-    if (UiSound::current == this)
-        UiSound::current = nullptr;
+    if (GameServices::UiSounds() == this)
+        GameServices::SetUiSound(nullptr, nullptr);
     if (GameServices::Sound() == this)
         GameServices::SetSound(nullptr, nullptr);
     m_musicFade.Kill();
@@ -84,8 +84,8 @@ void SoundManager::OnDestroy() {
     SceneSingleton::OnDestroy();
     if (s_current.Get() == this)
         s_current = nullptr;
-    if (UiSound::current == this)
-        UiSound::current = nullptr;
+    if (GameServices::UiSounds() == this)
+        GameServices::SetUiSound(nullptr, nullptr);
 }
 
 void SoundManager::SettingFxSound(bool isOn) {

@@ -16,14 +16,10 @@ float ScreenDpi() {
 }  // namespace
 
 void BlackBorderBanner::OnEnable() {
-    s_instance = this;
+    if (!Claim())
+        return;
     engine::Scenes().DontDestroyOnLoad(&gameObject().transform().root()->gameObject());
     engine::log::ErrorText("CURRENT SCREEN DPI " + std::to_string(static_cast<int>(ScreenDpi())));
-}
-
-void BlackBorderBanner::OnDestroy() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
 }
 
 float BlackBorderBanner::GetHeightInPixel() const {

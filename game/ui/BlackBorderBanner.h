@@ -6,6 +6,7 @@
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -14,16 +15,17 @@ struct BlackBorderBannerConfig {
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(BlackBorderBannerConfig, borderBanner)
 };
 
-class BlackBorderBanner final : public engine::Component, public BlackBorderBannerConfig {
+class BlackBorderBanner final : public SimpleSceneSingleton<BlackBorderBanner>,
+                                public BlackBorderBannerConfig {
 public:
     using Config = BlackBorderBannerConfig;
-    static BlackBorderBanner* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<BlackBorderBanner>::Instance;
 
     // Height of the strip in density-independent pixels.
     static constexpr float kHeightDp = 50.0f;
 
     void OnEnable() override;
-    void OnDestroy() override;
     void Update() override;
 
     // The strip's height in screen pixels (dpi / 160 x 50).
@@ -31,9 +33,6 @@ public:
     // The strip's height in screen pixels while it is shown, 0 while hidden.
     float GetBorderBannerHeight() const;
     void ToggleBorder(bool isToggle);
-
-private:
-    static inline engine::Ref<BlackBorderBanner> s_instance;
 };
 
 }  // namespace game

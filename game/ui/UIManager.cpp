@@ -12,7 +12,8 @@
 namespace game {
 
 void UIManager::OnEnable() {
-    s_instance = this;
+    if (!Claim())
+        return;
     auto sticks = engine::Scenes().FindObjectsOfType<engine::VirtualJoystick>(true);
     joystick = sticks.empty() ? nullptr : sticks.front();
     if (engine::Scene* scene = gameObject().scene())
@@ -40,11 +41,6 @@ void UIManager::OnDisable() {
         b->onClick.RemoveAll(this);
     if (engine::Button* b = btnQuit.Get())
         b->onClick.RemoveAll(this);
-}
-
-void UIManager::OnDestroy() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
 }
 
 void UIManager::ActiveInLevel(bool value) {

@@ -10,6 +10,7 @@
 #include "engine/input/VirtualJoystick.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameEvents.h"
+#include "game/core/Singleton.h"
 #include "game/ui/PopUpInterStartStage.h"
 
 namespace game {
@@ -35,10 +36,11 @@ struct UIManagerConfig {
                                                 parentUiInLevel, tutHand, btnPause, btnQuit, levelDescription)
 };
 
-class UIManager final : public engine::Component, public UIManagerConfig {
+class UIManager final : public SimpleSceneSingleton<UIManager>, public UIManagerConfig {
 public:
     using Config = UIManagerConfig;
-    static UIManager* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<UIManager>::Instance;
 
     // Gems paid by the mid-game interstitial's callback.
     static constexpr int kInterMidGameGems = 50;
@@ -48,7 +50,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     void ActiveJoystick(bool value);
     void ResetJoystick();
@@ -70,7 +71,6 @@ private:
     void OnPausePressed();
     void OnQuitPressed();
 
-    static inline engine::Ref<UIManager> s_instance;
     engine::Ref<engine::VirtualJoystick> joystick;
 };
 

@@ -21,7 +21,8 @@ GameState CurrentState() {
 }  // namespace
 
 void UiController::OnEnable() {
-    s_instance = this;
+    if (!Claim())
+        return;
     GameServices::SetScreens(this, this);
     if (UiTop* top = Top()) {
         top->OnClickBtnAddGoldEvent.Add(this, &UiController::OpenShopIAP);
@@ -43,8 +44,6 @@ void UiController::OnDisable() {
 void UiController::OnDestroy() {
     if (GameManager* gm = GameManager::Instance())
         gm->GamePaused.Remove(this, &UiController::OpenUiPause);
-    if (s_instance.Get() == this)
-        s_instance.Reset();
 }
 
 PlayerDataManager* UiController::GetPlayerDataManager() const {

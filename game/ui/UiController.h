@@ -10,6 +10,7 @@
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Component.h"
 #include "game/core/GameServices.h"
+#include "game/core/Singleton.h"
 #include "game/ui/DataRewardEndGame.h"
 #include "game/ui/UICanvas.h"
 
@@ -74,10 +75,13 @@ struct UiControllerConfig {
                                                 popupShowRewards)
 };
 
-class UiController final : public engine::Component, public UiControllerConfig, public IGameScreens {
+class UiController final : public SimpleSceneSingleton<UiController>,
+                           public UiControllerConfig,
+                           public IGameScreens {
 public:
     using Config = UiControllerConfig;
-    static UiController* Instance() { return s_instance.Get(); }
+    // Null while none is running (see Singleton.h).
+    using SimpleSceneSingleton<UiController>::Instance;
 
     ScreenState screenState = ScreenState::MainLobby;
 
@@ -135,7 +139,6 @@ private:
     // Brings the reward pop-ups that are shown back in front of a lobby screen just shown.
     void KeepPopupsInFront();
 
-    static inline engine::Ref<UiController> s_instance;
     bool m_updatePending = false;
     bool m_showRewardsQueued = false;
     engine::RoutineHandle m_pendingRoutine;

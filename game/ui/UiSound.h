@@ -1,6 +1,8 @@
 #pragma once
-// The interface sounds the screens ask for. The sound part registers its implementation while
-// it is active; with nothing registered the calls do nothing.
+// The interface sounds the screens ask for. The sound part registers its implementation in
+// GameServices (SetUiSound) while it is active; with nothing registered the calls do nothing.
+#include "game/core/GameServices.h"
+
 namespace game {
 
 class IUiSound {
@@ -16,23 +18,21 @@ public:
 };
 
 struct UiSound {
-    static inline IUiSound* current = nullptr;
-
     static void Click() {
-        if (current)
-            current->PlayClick();
+        if (IUiSound* sound = GameServices::UiSounds())
+            sound->PlayClick();
     }
     static void RewardClick() {
-        if (current)
-            current->PlayRewardClick();
+        if (IUiSound* sound = GameServices::UiSounds())
+            sound->PlayRewardClick();
     }
     static void Reward() {
-        if (current)
-            current->PlayReward();
+        if (IUiSound* sound = GameServices::UiSounds())
+            sound->PlayReward();
     }
     static void Spin() {
-        if (current)
-            current->PlaySpin();
+        if (IUiSound* sound = GameServices::UiSounds())
+            sound->PlaySpin();
     }
 };
 

@@ -2,13 +2,12 @@
 
 #include <fstream>
 
-#include "game/GameModule.h"
+#include "game/Boot.h"
 #include "game/core/GameManager.h"
 
 namespace testing_support {
 
 void GameFixture::SetUp() {
-    game::RegisterGameComponents();
     Restart();
 }
 
@@ -18,14 +17,15 @@ void GameFixture::TearDown() {
 
 void GameFixture::Restart() {
     eng.reset();
-    engine::EngineOptions options;
+    game::BootOptions options;
     options.assetsDir = ZD_SOURCE_ASSETS_DIR;
     options.dataDir = data.path();
-    eng = engine::CreateEngine(options);
+    options.loadStartScene = false;  // tests prepare the store first; BootToLobby loads
+    eng = game::Boot(std::move(options)).engine;
 }
 
 bool GameFixture::BootToLobby(int maxFrames) {
-    eng->scenes().LoadSceneAsync(0, engine::LoadSceneMode::Single);
+    game::LoadStartScene(*eng);
     return RunUntil(*eng, maxFrames, [] {
         auto* gm = game::GameManager::Instance();
         return gm && !gm->IsLevelLoading && gm->GetLevelManager() &&

@@ -145,12 +145,16 @@ TEST_F(AssetDatabaseTest, BadObjectsAreSkippedWithErrorsNamingFileAndField) {
 }
 
 TEST_F(AssetDatabaseTest, MalformedOrMissingFilesFailTheLoadNamingTheFile) {
-    Write("scenes/arena.json", R"({ "objects": [ { "name": )");
-    auto eng = MakeEngine();
-    auto op = eng->scenes().LoadSceneAsync(0);
-    eng->Frame(1.0 / 60);
-    EXPECT_TRUE(op->failed());
-    EXPECT_NE(op->error().find("scenes/arena.json: malformed JSON"), std::string::npos) << op->error();
+    // A cut file, and a number past a double's range (the parser's range error, not a syntax one).
+    for (const char* text : {R"({ "objects": [ { "name": )", R"({ "objects": [ { "layer": 1e999 } ] })"}) {
+        SCOPED_TRACE(text);
+        Write("scenes/arena.json", text);
+        auto eng = MakeEngine();
+        auto op = eng->scenes().LoadSceneAsync(0);
+        eng->Frame(1.0 / 60);
+        EXPECT_TRUE(op->failed());
+        EXPECT_NE(op->error().find("scenes/arena.json: malformed JSON"), std::string::npos) << op->error();
+    }
 
     Write("build.json", "{\"scenes\": 3}");
     try {

@@ -79,4 +79,40 @@ TEST_F(SingletonTest, SimpleSceneSingletonKeepsTheFirstAndPlainSingletonIsShared
     EXPECT_EQ(Table::Instance().value, 7);
 }
 
+// The one rule of every manager: an inactive or disabled instance reads as absent, a destroyed one
+// too; the copy enabled while another runs destroys itself, and one enabled while the first is
+// switched off takes over.
+TEST_F(SingletonTest, InactiveOrDestroyedManagerReadsAsAbsent) {
+    engine::GameObject* firstObject = scene->CreateGameObject("P1");
+    Pool* first = firstObject->AddComponent<Pool>();
+    EXPECT_EQ(Pool::Instance(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Pool::Instance(), nullptr);
+    first->SetEnabled(true);
+    EXPECT_EQ(Pool::Instance(), first);
+    firstObject->SetActive(false);
+    EXPECT_EQ(Pool::Instance(), nullptr);
+
+    Pool* second = scene->CreateGameObject("P2")->AddComponent<Pool>();
+    EXPECT_EQ(Pool::Instance(), second);
+    firstObject->SetActive(true);  // the old one comes back while the new one runs
+    eng->Frame(1.0 / 60);
+    EXPECT_EQ(Pool::Instance(), second);
+    EXPECT_EQ(eng->scenes().FindObjectsOfType<Pool>(true).size(), 1u);
+
+    engine::Destroy(&second->gameObject());
+    eng->Frame(1.0 / 60);
+    EXPECT_EQ(Pool::Instance(), nullptr);
+
+    Plain* plain = scene->CreateGameObject("A")->AddComponent<Plain>();
+    EXPECT_EQ(Plain::Instance(), plain);
+    plain->gameObject().SetActive(false);
+    EXPECT_EQ(Plain::Instance(), nullptr);
+    plain->gameObject().SetActive(true);
+    EXPECT_EQ(Plain::Instance(), plain);
+    engine::Destroy(&plain->gameObject());
+    eng->Frame(1.0 / 60);
+    EXPECT_EQ(Plain::Instance(), nullptr);
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,113 +17,21 @@
 #include "game/data/Profile.h"
 #include "game/equipment/Resource.h"
 #include "support/GameFixture.h"
+#include "support/Mutator.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using game::LevelType;
 using game::PlayerDataManager;
+using testing_support::Mutator;
 
 constexpr int kRounds = 3000;
 constexpr int kLevelCount = 10;
 
-// Small random edits of a text, weighted towards what breaks readers: numbers at the edges of
-// their types, structure tokens, cuts.
-class Mutator {
-public:
-    explicit Mutator(std::uint32_t seed) : m_random(seed) {}
-
-    // One to `maxEdits` edits: short records need few to stay readable some of the time.
-    std::string Mutate(std::string text, int maxEdits = 4) {
-        const int edits = Between(1, maxEdits);
-        for (int i = 0; i < edits; ++i)
-            Edit(text);
-        return text;
-    }
-
-    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
-    template <class T>
-    const T& Pick(const std::vector<T>& from) {
-        return from[static_cast<std::size_t>(Between(0, static_cast<int>(from.size()) - 1))];
-    }
-
-private:
-    void Edit(std::string& text) {
-        static const std::vector<std::string> kNumbers = {"0",
-                                                          "-1",
-                                                          "1",
-                                                          "-5",
-                                                          "999999",
-                                                          "2147483647",
-                                                          "-2147483648",
-                                                          "2147483648",
-                                                          "-2147483649",
-                                                          "4294967296",
-                                                          "18446744073709551616",
-                                                          "1e308",
-                                                          "-1e308",
-                                                          "1.5",
-                                                          "0.0",
-                                                          "NaN",
-                                                          "1e",
-                                                          "--3"};
-        static const std::vector<std::string> kTokens = {"{",
-                                                         "}",
-                                                         "[",
-                                                         "]",
-                                                         "\"",
-                                                         ":",
-                                                         ",",
-                                                         "null",
-                                                         "true",
-                                                         "false",
-                                                         "\"Normal\"",
-                                                         "\"Hard\"",
-                                                         "\"levelTypesIndex\"",
-                                                         "\"currentLevel\"",
-                                                         "\"quantity\"",
-                                                         "\"resourceType\"",
-                                                         "{}",
-                                                         "[]",
-                                                         "\\u0000"};
-        const int position = text.empty() ? 0 : Between(0, static_cast<int>(text.size()));
-        const auto at = static_cast<std::size_t>(position);
-        switch (Between(0, 6)) {
-            case 0:  // a number replaced by an edge value
-            {
-                const std::size_t digit = text.find_first_of("-0123456789", at);
-                if (digit == std::string::npos)
-                    break;
-                const std::size_t end = text.find_first_not_of("-+.eE0123456789", digit);
-                text.replace(digit, (end == std::string::npos ? text.size() : end) - digit, Pick(kNumbers));
-                break;
-            }
-            case 1:
-                text.insert(at, Pick(kTokens));
-                break;
-            case 2:
-                if (!text.empty())
-                    text.erase(at == text.size() ? at - 1 : at, static_cast<std::size_t>(Between(1, 8)));
-                break;
-            case 3:
-                text.resize(at);
-                break;
-            case 4:
-                if (at < text.size())
-                    text[at] = static_cast<char>(Between(0, 255));
-                break;
-            case 5:
-                if (at < text.size())
-                    text.insert(at, text.substr(at, static_cast<std::size_t>(Between(1, 16))));
-                break;
-            default:
-                text.insert(at, 1, static_cast<char>(Between(0, 255)));
-                break;
-        }
-    }
-
-    std::mt19937 m_random;
-};
+// The field names and spellings of the level record and the blueprint record.
+const std::vector<std::string> kRecordWords = {"\"Normal\"",       "\"Hard\"",     "\"levelTypesIndex\"",
+                                               "\"currentLevel\"", "\"quantity\"", "\"resourceType\""};
 
 class StoredValuesFuzzTest : public ::testing::Test {
 protected:
@@ -154,7 +61,7 @@ TEST_F(StoredValuesFuzzTest, AnyLevelRecordTextReadsAsAPlayableRecordThatTheStor
         R"({"displayLevel":1,"levelTypesIndex":{}})",
         R"({})",
     };
-    Mutator mutator(20260517);
+    Mutator mutator(20260517, kRecordWords);
     int refused = 0;
     for (int round = 0; round < kRounds; ++round) {
         const std::string text = mutator.Mutate(mutator.Pick(corpus));
@@ -193,7 +100,7 @@ TEST_F(StoredValuesFuzzTest, AnyLevelRecordTextReadsAsAPlayableRecordThatTheStor
 }
 
 TEST_F(StoredValuesFuzzTest, AnyStoredCurrencyReadsAsItsValueOrZeroAndSumsSaturate) {
-    Mutator mutator(7411);
+    Mutator mutator(7411, kRecordWords);
     const std::vector<int> edges = {0, 1, -1, 5, -5, 500, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
     const std::vector<std::string> texts = {"15710", "-3", "2147483647", "1e9", "gold"};
     game::Profile profile;
@@ -237,7 +144,7 @@ TEST_F(StoredValuesFuzzTest, AnyBlueprintRecordTextIsAKnownKindOrRefused) {
     const std::vector<std::string> corpus = {R"({"resourceType":0,"quantity":3})",
                                              R"({"resourceType":4,"quantity":2147483647})",
                                              R"({"quantity":-2,"resourceType":2})"};
-    Mutator mutator(99017);
+    Mutator mutator(99017, kRecordWords);
     int refused = 0;
     for (int round = 0; round < kRounds; ++round) {
         const std::string text = mutator.Mutate(mutator.Pick(corpus), 1);

@@ -46,7 +46,7 @@ protected:
         ASSERT_GE(rewards->Datas.size(), 2u);
     }
     void TearDown() override {
-        game::RemoteSettings::current = nullptr;
+        game::GameServices::SetRemoteSettings(nullptr, nullptr);
         ScreenFixture::TearDown();
     }
 
@@ -195,7 +195,7 @@ TEST_F(EndOfLevelRewardsTest, ClosingKeepsTheRewardUnlessTheRemoteSettingGivesIt
     } cases[] = {{nullptr, 1, 2}, {&loseIt, 2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings == nullptr ? "shipped" : "given up");
-        game::RemoteSettings::current = c.settings;
+        game::GameServices::SetRemoteSettings(c.settings, c.settings ? popup : nullptr);
         PlayerDataManager::SetCurrentIndexRewardEndGame(1);
         PlayerDataManager::SetProcessReceiveRewardEndGame(2);
         const int goldBefore = PlayerDataManager::GetGold();
