@@ -29,35 +29,6 @@ void InventoryManager::OnDestroy() {
         b->onClick.RemoveAll(this);
 }
 
-ItemEquipment* InventoryManager::TakeCell() {
-    while (!m_pool.empty()) {
-        engine::Ref<ItemEquipment> cell = m_pool.back();
-        m_pool.pop_back();
-        if (ItemEquipment* c = cell.Get()) {
-            c->gameObject().SetActive(true);
-            c->transform().SetAsLastSibling();
-            return c;
-        }
-    }
-    std::shared_ptr<const engine::Template> prefab = itemEquipmentPrefab.Get();
-    engine::Transform* grid = layoutTransform.Get();
-    if (!prefab || grid == nullptr)
-        return nullptr;
-    engine::GameObject* made = engine::Assets().Instantiate(*prefab, grid);
-    ItemEquipment* cell = made ? made->GetComponent<ItemEquipment>() : nullptr;
-    if (made != nullptr && cell == nullptr) {
-        engine::log::Error("InventoryManager: {} has no ItemEquipment", itemEquipmentPrefab.path);
-        engine::Destroy(made);
-    }
-    return cell;
-}
-
-void InventoryManager::PutAway(ItemEquipment* cell) {
-    cell->BindedEquipment.reset();
-    cell->gameObject().SetActive(false);
-    m_pool.emplace_back(cell);
-}
-
 void InventoryManager::Init() {
     EquipmentDataManager* store = EquipmentDataManager::Instance();
     if (store == nullptr)
@@ -66,14 +37,16 @@ void InventoryManager::Init() {
     listAllEquipments = store->ListAllEquipments;
     // Only the difference in count is taken from or given back to the pool.
     while (listItemEquipments.size() < listAllEquipments.size()) {
-        ItemEquipment* cell = TakeCell();
+        ItemEquipment* cell = m_pool.Take(itemEquipmentPrefab, layoutTransform.Get(), "InventoryManager");
         if (cell == nullptr)
             break;
         listItemEquipments.emplace_back(cell);
     }
     while (listItemEquipments.size() > listAllEquipments.size()) {
-        if (ItemEquipment* cell = listItemEquipments.back().Get())
-            PutAway(cell);
+        if (ItemEquipment* cell = listItemEquipments.back().Get()) {
+            cell->BindedEquipment.reset();
+            m_pool.PutAway(cell);
+        }
         listItemEquipments.pop_back();
     }
     if (!listAllEquipments.empty())

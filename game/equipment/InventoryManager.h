@@ -15,6 +15,7 @@
 #include "game/equipment/Equipment.h"
 #include "game/equipment/EquipmentTypes.h"
 #include "game/equipment/ItemEquipment.h"
+#include "game/ui/CellPool.h"
 
 namespace game {
 
@@ -54,10 +55,7 @@ public:
     void OnClickBtnMerge();
 
 private:
-    ItemEquipment* TakeCell();
-    void PutAway(ItemEquipment* cell);
-
-    std::vector<engine::Ref<ItemEquipment>> m_pool;
+    CellPool<ItemEquipment> m_pool;
 };
 
 }  // namespace game

@@ -191,46 +191,19 @@ bool MergeBotManager::CheckTypeAndRarity(const Equipment& item, EquipmentType eq
 bool MergeBotManager::FitCells(std::size_t count) {
     // Only the difference in count is taken from or given back to the pool.
     while (listItemUiEquipment.size() < count) {
-        ItemMergeEquipment* cell = TakeCell();
+        ItemMergeEquipment* cell = m_pool.Take(itemEquipmentPrefab, layoutTransform.Get(), "MergeBotManager");
         if (cell == nullptr)
             break;
         listItemUiEquipment.emplace_back(cell);
     }
     while (listItemUiEquipment.size() > count) {
-        if (ItemMergeEquipment* cell = listItemUiEquipment.back().Get())
-            PutAway(cell);
+        if (ItemMergeEquipment* cell = listItemUiEquipment.back().Get()) {
+            cell->bindedEquipment.reset();
+            m_pool.PutAway(cell);
+        }
         listItemUiEquipment.pop_back();
     }
     return count > 0;
-}
-
-ItemMergeEquipment* MergeBotManager::TakeCell() {
-    while (!m_pool.empty()) {
-        engine::Ref<ItemMergeEquipment> cell = m_pool.back();
-        m_pool.pop_back();
-        if (ItemMergeEquipment* c = cell.Get()) {
-            c->gameObject().SetActive(true);
-            c->transform().SetAsLastSibling();
-            return c;
-        }
-    }
-    std::shared_ptr<const engine::Template> prefab = itemEquipmentPrefab.Get();
-    engine::Transform* grid = layoutTransform.Get();
-    if (!prefab || grid == nullptr)
-        return nullptr;
-    engine::GameObject* made = engine::Assets().Instantiate(*prefab, grid);
-    ItemMergeEquipment* cell = made ? made->GetComponent<ItemMergeEquipment>() : nullptr;
-    if (made != nullptr && cell == nullptr) {
-        engine::log::Error("MergeBotManager: {} has no ItemMergeEquipment", itemEquipmentPrefab.path);
-        engine::Destroy(made);
-    }
-    return cell;
-}
-
-void MergeBotManager::PutAway(ItemMergeEquipment* cell) {
-    cell->bindedEquipment.reset();
-    cell->gameObject().SetActive(false);
-    m_pool.emplace_back(cell);
 }
 
 }  // namespace game

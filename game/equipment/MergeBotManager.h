@@ -17,6 +17,7 @@
 #include "game/equipment/ButtonFilter.h"
 #include "game/equipment/Equipment.h"
 #include "game/equipment/ItemMergeEquipment.h"
+#include "game/ui/CellPool.h"
 
 namespace game {
 
@@ -88,10 +89,8 @@ public:
 private:
     // Makes the cell count equal `count`; false (every cell put away) for none.
     bool FitCells(std::size_t count);
-    ItemMergeEquipment* TakeCell();
-    void PutAway(ItemMergeEquipment* cell);
 
-    std::vector<engine::Ref<ItemMergeEquipment>> m_pool;
+    CellPool<ItemMergeEquipment> m_pool;
 };
 
 }  // namespace game

@@ -44,29 +44,14 @@ void UiPopupResources::Show(bool _isShown, bool isHideMain) {
 void UiPopupResources::Init() {
     std::sort(listResourceTypes.begin(), listResourceTypes.end());
     while (listItemResources.size() < listResourceTypes.size()) {
-        ItemResource* row = nullptr;
-        while (!m_pool.empty() && row == nullptr) {
-            row = m_pool.back().Get();
-            m_pool.pop_back();
-        }
-        if (row == nullptr) {
-            std::shared_ptr<const engine::Template> prefab = itemResourcePrefab.Get();
-            engine::GameObject* made = prefab && layoutTransform
-                                           ? engine::Assets().Instantiate(*prefab, layoutTransform.Get())
-                                           : nullptr;
-            row = made ? made->GetComponent<ItemResource>() : nullptr;
-            if (row == nullptr)
-                break;
-        }
-        row->gameObject().SetActive(true);
-        row->transform().SetAsLastSibling();
+        ItemResource* row = m_pool.Take(itemResourcePrefab, layoutTransform.Get(), "UiPopupResources");
+        if (row == nullptr)
+            break;
         listItemResources.emplace_back(row);
     }
     while (listItemResources.size() > listResourceTypes.size()) {
-        if (ItemResource* row = listItemResources.back().Get()) {
-            row->gameObject().SetActive(false);
-            m_pool.emplace_back(row);
-        }
+        if (ItemResource* row = listItemResources.back().Get())
+            m_pool.PutAway(row);
         listItemResources.pop_back();
     }
     DisplayInfo(listResourceTypes);

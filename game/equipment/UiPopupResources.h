@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/equipment/Resource.h"
 #include "game/equipment/ResourceType.h"
+#include "game/ui/CellPool.h"
 #include "game/ui/UICanvas.h"
 
 namespace game {
@@ -59,7 +60,7 @@ public:
     void OnClickBtnClose();
 
 private:
-    std::vector<engine::Ref<ItemResource>> m_pool;
+    CellPool<ItemResource> m_pool;
 };
 
 // Opens the blueprint pop-up from the equipment screen.
