@@ -10,10 +10,8 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libspdlog-dev libcli11-dev libtweeny-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-wqy-microhei
   libepoxy-dev libgl1-mesa-dri
-  python3
+  python3 python3-matplotlib
   xvfb xauth
-  python3
-  python3-matplotlib
 )
 
 missing=()
