@@ -177,8 +177,16 @@ SDL_Texture* UiRenderer::TextTexture(SDL_Renderer* renderer, const std::string& 
         TTF_Font* font = FontOfSize(pixels);
         if (!font)
             return nullptr;
-        SDL_Surface* surface =
-            TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+        // A text of several lines is drawn line under line, each centred, instead of showing its
+        // line breaks as missing-glyph boxes.
+        const SDL_Color opaque{color.r, color.g, color.b, 255};
+        SDL_Surface* surface = nullptr;
+        if (text.find('\n') != std::string::npos) {
+            TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+            surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, 0);
+        } else {
+            surface = TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
+        }
         if (!surface)
             return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
