@@ -17,17 +17,3 @@ function(zd_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
-
-# Precompiled headers for our big targets: the JSON, maths and logging headers are read by nearly
-# every file, and compiling them once per target instead of once per file roughly halves a build
-# from scratch (CI and a two-core machine feel that most).
-option(ZD_PCH "Precompile the headers most files include" ON)
-
-function(zd_pch target)
-  if(NOT ZD_PCH)
-    return()
-  endif()
-  target_precompile_headers(${target} PRIVATE
-    <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <unordered_map> <vector>
-    <nlohmann/json.hpp> <glm/glm.hpp> <spdlog/spdlog.h> ${ARGN})
-endfunction()
