@@ -99,9 +99,7 @@ int DataStats::GetLevelCap(Rarity rarity) const {
 }
 
 const std::vector<ResourcesUpgrade>* DataStats::PriceList(const Equipment& equipment) const {
-    // The template names the blueprint; an item without one pays with its slot's.
-    const int kind = equipment.itemTemplate ? static_cast<int>(equipment.itemTemplate->resourceToUpgrade)
-                                            : static_cast<int>(equipment.EquipmentType);
+    const int kind = static_cast<int>(equipment.UpgradeBlueprint());
     if (kind < 0 || kind >= kResourceTypeCount)
         return nullptr;
     return &dictUpgradeResourcesPerLvl[static_cast<std::size_t>(kind)];
@@ -134,11 +132,9 @@ int DataStats::GetNumberOfResourceTypeRequiredForLevelUp(const Equipment& equipm
 
 bool DataStats::IsCanLevelUp(const Equipment& equipment, const Profile& profile,
                              const EquipmentDataManager& store) const {
-    const ResourceType kind = equipment.itemTemplate
-                                  ? equipment.itemTemplate->resourceToUpgrade
-                                  : static_cast<ResourceType>(static_cast<int>(equipment.EquipmentType));
     return profile.GetGold() >= GetGoldRequiredForLevelUp(equipment) &&
-           store.GetResource(kind).quantity >= GetNumberOfResourceTypeRequiredForLevelUp(equipment);
+           store.GetResource(equipment.UpgradeBlueprint()).quantity >=
+               GetNumberOfResourceTypeRequiredForLevelUp(equipment);
 }
 
 void DataStats::GetRefundGoldAndResources(const Equipment& equipment, std::int64_t& refundGold,

@@ -41,6 +41,11 @@ void Equipment::IncreaseLevel(int numberOfLevels) {
         std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+ResourceType Equipment::UpgradeBlueprint() const {
+    return itemTemplate ? itemTemplate->resourceToUpgrade
+                        : static_cast<ResourceType>(static_cast<int>(EquipmentType));
+}
+
 EquipmentData Equipment::ToData() const {
     return EquipmentData(Id, IsEquip, CurrentLevel, EquipmentType, Rarity);
 }

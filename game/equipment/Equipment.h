@@ -54,6 +54,8 @@ public:
     void SetIsEquip(bool isEquip) { IsEquip = isEquip; }
 
     EquipmentData ToData() const;
+    // The blueprint that pays for this item's levels: its template's, or its slot's without one.
+    ResourceType UpgradeBlueprint() const;
 };
 
 // The stored container of the owned list.

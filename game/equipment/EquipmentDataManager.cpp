@@ -21,6 +21,18 @@ void EquipmentDataManager::LoadData() {
     m_stats = LoadDataAsset<DataStats>(dataStats, "EquipmentDataManager");
 }
 
+void EquipmentDataManager::ClampToCap(Equipment& item, const std::string& key) const {
+    if (!m_stats)
+        return;
+    const int cap = m_stats->GetLevelCap(item.Rarity);
+    if (item.CurrentLevel > cap) {
+        engine::log::Warning(
+            "EquipmentDataManager: '{}' item {} is at level {} past its cap {}; read at the cap", key,
+            item.Id, item.CurrentLevel, cap);
+        item.CurrentLevel = std::max(cap, 0);
+    }
+}
+
 void EquipmentDataManager::SetData(std::shared_ptr<const DataItemTemplate> catalogue,
                                    std::shared_ptr<const DataStats> stats) {
     m_catalogue = std::move(catalogue);
@@ -75,16 +87,7 @@ void EquipmentDataManager::LoadAllEqquipments() {
                 // Items whose template has left the catalogue are dropped, as the catalogue decides.
                 if (!AttachTemplate(*item))
                     continue;
-                if (m_stats) {
-                    const int cap = m_stats->GetLevelCap(item->Rarity);
-                    if (item->CurrentLevel > cap) {
-                        engine::log::Warning(
-                            "EquipmentDataManager: '{}' item {} is at level {} past its cap {}; "
-                            "brought back to the cap",
-                            key, item->Id, item->CurrentLevel, cap);
-                        item->CurrentLevel = std::max(cap, 0);
-                    }
-                }
+                ClampToCap(*item, key);
                 ListAllEquipments.push_back(std::move(item));
             }
         }
@@ -176,14 +179,7 @@ EquipmentDataManager::EquipmentPtr EquipmentDataManager::GetCurrentEquippedEquip
     auto item = std::make_shared<Equipment>(*data);
     if (!AttachTemplate(*item))
         return nullptr;
-    if (m_stats) {
-        const int cap = m_stats->GetLevelCap(item->Rarity);
-        if (item->CurrentLevel > cap) {
-            engine::log::Warning("EquipmentDataManager: '{}' is at level {} past its cap {}; read at the cap",
-                                 key, item->CurrentLevel, cap);
-            item->CurrentLevel = std::max(cap, 0);
-        }
-    }
+    ClampToCap(*item, key);
     item->SetIsEquip(true);
     return item;
 }

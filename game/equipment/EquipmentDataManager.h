@@ -103,6 +103,8 @@ public:
 
 private:
     void LoadData();
+    // A stored level past its rarity's cap (an edited save) is read at the cap, with a warning.
+    void ClampToCap(Equipment& item, const std::string& key) const;
 
     std::shared_ptr<const DataItemTemplate> m_catalogue;
     std::shared_ptr<const DataStats> m_stats;

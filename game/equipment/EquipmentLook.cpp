@@ -1,6 +1,7 @@
 #include "game/equipment/EquipmentLook.h"
 
 #include "game/equipment/DataRarityEffect.h"
+#include "game/equipment/UiEquipmentSystemBrain.h"
 
 namespace game {
 namespace {
@@ -36,6 +37,20 @@ glm::vec4 RarityColour(const DataRarityEffect* look, Rarity rarity) {
     if (s == nullptr)
         return glm::vec4(1.0f);
     return glm::vec4(s->rarityColor[0], s->rarityColor[1], s->rarityColor[2], s->rarityColor[3]);
+}
+
+void ShowItemLook(const Equipment& equipment, engine::Image* border, engine::Image* icon, engine::Text* level,
+                  const char* levelPrefix) {
+    const UiEquipmentSystemBrain* brain = UiEquipmentSystemBrain::Instance();
+    const DataRarityEffect* look = brain ? brain->RarityEffect() : nullptr;
+    if (border) {
+        border->sprite = RarityBorder(look, equipment.Rarity);
+        border->color = RarityColour(look, equipment.Rarity);
+    }
+    if (icon)
+        icon->sprite = ItemIcon(equipment);
+    if (level)
+        level->SetText(levelPrefix + std::to_string(equipment.CurrentLevel + 1));
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/equipment/Equipment.h"
 
 namespace game {
@@ -16,5 +18,11 @@ std::string ItemIcon(const Equipment& equipment);
 std::string RarityBorder(const DataRarityEffect* look, Rarity rarity);
 std::string RarityTitleBar(const DataRarityEffect* look, Rarity rarity);
 glm::vec4 RarityColour(const DataRarityEffect* look, Rarity rarity);
+
+// Paints an item view the way every equipment screen shows an item: the rarity's frame in its
+// colour on `border`, the item's picture on `icon`, `levelPrefix` and the shown level on `level`.
+// Any of them may be null.
+void ShowItemLook(const Equipment& equipment, engine::Image* border, engine::Image* icon, engine::Text* level,
+                  const char* levelPrefix);
 
 }  // namespace game

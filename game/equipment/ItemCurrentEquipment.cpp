@@ -25,16 +25,7 @@ void ItemCurrentEquipment::Init(std::shared_ptr<Equipment> equipment) {
         goItem->SetActive(BindedEquipment != nullptr);
     if (!BindedEquipment)
         return;
-    const UiEquipmentSystemBrain* brain = UiEquipmentSystemBrain::Instance();
-    const DataRarityEffect* look = brain ? brain->RarityEffect() : nullptr;
-    if (imgBorder) {
-        imgBorder->sprite = RarityBorder(look, BindedEquipment->Rarity);
-        imgBorder->color = RarityColour(look, BindedEquipment->Rarity);
-    }
-    if (imgIcon)
-        imgIcon->sprite = ItemIcon(*BindedEquipment);
-    if (txtLevel)
-        txtLevel->SetText("Lv." + std::to_string(BindedEquipment->CurrentLevel + 1));
+    ShowItemLook(*BindedEquipment, imgBorder.Get(), imgIcon.Get(), txtLevel.Get(), "Lv.");
 }
 
 void ItemCurrentEquipment::OnClick() {

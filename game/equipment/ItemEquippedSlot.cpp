@@ -35,21 +35,13 @@ void ItemEquippedSlot::Init(std::shared_ptr<Equipment> equipment) {
             arrowCanUpgrade->SetActive(false);
         return;
     }
-    const UiEquipmentSystemBrain* brain = UiEquipmentSystemBrain::Instance();
-    const DataRarityEffect* look = brain ? brain->RarityEffect() : nullptr;
-    if (imgBorder) {
+    if (imgBorder)
         imgBorder->gameObject().SetActive(true);
-        imgBorder->sprite = RarityBorder(look, BindedEquipment->Rarity);
-        imgBorder->color = RarityColour(look, BindedEquipment->Rarity);
-    }
     if (imgEmptySlot)
         imgEmptySlot->color.a = 0.0f;
-    if (imgIcon) {
+    if (imgIcon)
         imgIcon->gameObject().SetActive(true);
-        imgIcon->sprite = ItemIcon(*BindedEquipment);
-    }
-    if (txtLevel)
-        txtLevel->SetText("Lv." + std::to_string(BindedEquipment->CurrentLevel + 1));
+    ShowItemLook(*BindedEquipment, imgBorder.Get(), imgIcon.Get(), txtLevel.Get(), "Lv.");
     if (txtName && BindedEquipment->itemTemplate)
         txtName->SetText(GetName2(BindedEquipment->itemTemplate->name).value_or(""));
     InitArrowCanUpgrade(*BindedEquipment);

@@ -30,16 +30,7 @@ void ItemMergeEquipment::Init(std::shared_ptr<Equipment> equipment, bool isLock_
         panelTick->SetActive(isTick);
     if (!bindedEquipment)
         return;
-    const UiEquipmentSystemBrain* brain = UiEquipmentSystemBrain::Instance();
-    const DataRarityEffect* look = brain ? brain->RarityEffect() : nullptr;
-    if (imgBorder) {
-        imgBorder->sprite = RarityBorder(look, bindedEquipment->Rarity);
-        imgBorder->color = RarityColour(look, bindedEquipment->Rarity);
-    }
-    if (imgIcon)
-        imgIcon->sprite = ItemIcon(*bindedEquipment);
-    if (txtLevel)
-        txtLevel->SetText("LV." + std::to_string(bindedEquipment->CurrentLevel + 1));
+    ShowItemLook(*bindedEquipment, imgBorder.Get(), imgIcon.Get(), txtLevel.Get(), "LV.");
     if (txtName && bindedEquipment->itemTemplate)
         txtName->SetText(GetName2(bindedEquipment->itemTemplate->name).value_or(""));
     if (panelEquipped)

@@ -52,14 +52,7 @@ void ItemMergedMaterial::Init(std::shared_ptr<Equipment> equipment) {
     }
     if (imgBgType)
         imgBgType->gameObject().SetActive(false);
-    if (imgBorder) {
-        imgBorder->sprite = RarityBorder(look, BindedEquipment->Rarity);
-        imgBorder->color = RarityColour(look, BindedEquipment->Rarity);
-    }
-    if (imgIcon)
-        imgIcon->sprite = ItemIcon(*BindedEquipment);
-    if (txtLevel)
-        txtLevel->SetText("Lv." + std::to_string(BindedEquipment->CurrentLevel + 1));
+    ShowItemLook(*BindedEquipment, imgBorder.Get(), imgIcon.Get(), txtLevel.Get(), "Lv.");
 }
 
 void ItemMergedMaterial::OnClick() {

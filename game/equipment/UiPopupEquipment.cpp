@@ -28,11 +28,6 @@ InventoryManager* Inventory() {
     return screen ? screen->inventoryManager.Get() : nullptr;
 }
 
-ResourceType BlueprintOf(const Equipment& e) {
-    return e.itemTemplate ? e.itemTemplate->resourceToUpgrade
-                          : static_cast<ResourceType>(static_cast<int>(e.EquipmentType));
-}
-
 std::string Price(long long have, long long need, const std::string& alert, bool large) {
     const std::string h = large ? PellamExtensions::FormatLargeNumber(have) : std::to_string(have);
     const std::string n = large ? PellamExtensions::FormatLargeNumber(need) : std::to_string(need);
@@ -123,7 +118,7 @@ void UiPopupEquipment::Init(const std::shared_ptr<Equipment>& equipment) {
         if (txtGoldToUpgrade)
             txtGoldToUpgrade->SetText(
                 Price(gold, stats->GetGoldRequiredForLevelUp(e), stringColorAlert, true));
-        const ResourceType kind = BlueprintOf(e);
+        const ResourceType kind = e.UpgradeBlueprint();
         if (txtResourceToUpgrade)
             txtResourceToUpgrade->SetText(Price(store->GetResource(kind).quantity,
                                                 stats->GetNumberOfResourceTypeRequiredForLevelUp(e),
@@ -246,7 +241,7 @@ void UiPopupEquipment::OnClickBtnLevelUp() {
         engine::log::InfoText("没有足够的金币");
         return;
     }
-    const ResourceType kind = BlueprintOf(e);
+    const ResourceType kind = e.UpgradeBlueprint();
     Resource owned = store->GetResource(kind);
     const int need = stats->GetNumberOfResourceTypeRequiredForLevelUp(e);
     if (owned.quantity < need) {
@@ -273,7 +268,7 @@ void UiPopupEquipment::OnClickBtnMaxLevel() {
         engine::log::ErrorText("NOT ENOUGH GOLD RUI BAN TRE OI");
         return;
     }
-    const ResourceType kind = BlueprintOf(e);
+    const ResourceType kind = e.UpgradeBlueprint();
     Resource owned = store->GetResource(kind);
     if (owned.quantity < stats->GetNumberOfResourceTypeRequiredForLevelUp(e)) {
         engine::log::InfoText("NOT ENOUGH MATERIAL RUI BAN TRE OI");

@@ -73,11 +73,7 @@ void UiPopupRefund::OnClickBtnLevelDown() {
     // Refunds of many levels pass the currency store's 32-bit range only on absurd saves: the
     // amount saturates there instead of turning into a loss.
     Profile{}.AddGold(GoldAsInt(refundGold), StringHelper::GOLD_REFUND);
-    const ResourceType kind =
-        bindedEquipment->itemTemplate
-            ? bindedEquipment->itemTemplate->resourceToUpgrade
-            : static_cast<ResourceType>(static_cast<int>(bindedEquipment->EquipmentType));
-    store->AddResource(kind, refundResource);
+    store->AddResource(bindedEquipment->UpgradeBlueprint(), refundResource);
     bindedEquipment->ResetLevel();
     UiEquipmentSystemBrain* brain = UiEquipmentSystemBrain::Instance();
     UiEquipmentSystem* screen = brain ? brain->UiEquipmentSystem_.Get() : nullptr;
