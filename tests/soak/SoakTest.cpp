@@ -50,14 +50,17 @@ TEST(SoakTest, AHundredLevelsOfAutoplayLeaveAConsistentStore) {
     }
 
     // The store opens afterwards and its level record is the one the report ends with: the level
-    // it stopped on, and one shown level more for every level won for the first time.
+    // it stopped on, and one shown level more for every win (the shown number counts on past the
+    // last level while the record wraps round).
     engine::PreferenceStore store(data.path() / "prefs.sqlite");
     EXPECT_TRUE(store.IsPersistent());
     auto record = engine::ParseJson(store.GetString("DataLevel"));
     ASSERT_TRUE(record.has_value()) << store.GetString("DataLevel");
     EXPECT_EQ((*record)["levelTypesIndex"]["Normal"]["currentLevel"],
               (*report)["levelRecord"]["currentLevel"]);
-    EXPECT_EQ((*record)["displayLevel"].get<int>(), 1 + static_cast<int>(levelsWon.size())) << record->dump();
+    EXPECT_EQ((*record)["displayLevel"].get<int>(), 1 + result.levelsWon) << record->dump();
+    // Every shipped level was won on the way round.
+    EXPECT_EQ(levelsWon.size(), 10u);
     std::cout << "soak: " << result.framesRun << " frames, " << (*report)["wallMilliseconds"]
               << " ms wall, peak " << (*report)["peakMemoryMB"] << " MB\n";
 }
