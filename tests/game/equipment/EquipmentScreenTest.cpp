@@ -21,6 +21,7 @@
 #include "game/equipment/UiEquipmentSystemBrain.h"
 #include "game/equipment/UiPopupRefund.h"
 #include "game/equipment/UiPopupResources.h"
+#include "game/services/GameService.h"
 #include "game/services/RewardedVideoGate.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
@@ -175,6 +176,37 @@ TEST_F(EquipmentScreenTest, LevellingUpPaysGoldAndBlueprintsAndStopsAtTheCap) {
     EXPECT_EQ(store->ListAllEquipments.front()->CurrentLevel, cap) << "saved";
     EXPECT_EQ(Popup()->txtLvlDisplay->text,
               "等级: " + std::to_string(cap + 1) + "/" + std::to_string(cap + 1));
+}
+
+TEST_F(EquipmentScreenTest, BothLevelUpPathsReportTheGoldPaidToAnalytics) {
+    Own("CORPORAL HELMET", EquipmentType::Helmet, Rarity::COMMON, 0);
+    OpenFromLobby();
+    PlayerDataManager::SetGold(100000);
+    TapCellOf("CORPORAL HELMET");
+    auto byName = [] {
+        const auto& counts = GameService::Instance()->EventCounts();
+        const auto it = counts.find("LogEventByName");
+        return it == counts.end() ? 0 : it->second;
+    };
+    const spdlog::level::level_enum level = engine::log::Logger()->level();
+    engine::log::SetLevel(engine::LogLevel::Debug);
+    engine::LogCapture log;
+    // Refused for want of blueprints: nothing is paid, nothing reported.
+    ASSERT_TRUE(Popup()->btnLevelUp->Click());
+    ASSERT_TRUE(Popup()->btnSell->Click());
+    EXPECT_EQ(byName(), 0);
+    store->AddResource(ResourceType::Blueprint_Helmet, 1000);
+    for (engine::Button* path : {Popup()->btnLevelUp.Get(), Popup()->btnSell.Get()}) {
+        SCOPED_TRACE(path->gameObject().Name());
+        log.Clear();
+        const int before = byName();
+        const int gold = PlayerDataManager::GetGold();
+        ASSERT_TRUE(path->Click());
+        EXPECT_LT(PlayerDataManager::GetGold(), gold);
+        EXPECT_EQ(byName(), before + 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "analytics: LogEventByName pay_gold_max_level"));
+    }
+    engine::log::Logger()->set_level(level);
 }
 
 TEST_F(EquipmentScreenTest, StatPanelsOfferGoldAboveThePriceAndAVideoBelowIt) {
