@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/PreviewDraw.h"
 #include "app/client/WorldRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -359,6 +360,8 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
                 SDL_RenderCopyF(renderer, picture, nullptr, &dst);
                 continue;
             }
+            if (DrawSoldierPreview(renderer, m_art, *image, rect, ToColor(image->color, item.alpha)))
+                continue;
             const auto look = image->sprite.empty() ? m_looks.end() : m_looks.find(image->sprite);
             const glm::vec4 tint = look == m_looks.end() ? image->color : image->color * look->second.color;
             // The item's alpha already holds the tint's and the canvas groups'.
