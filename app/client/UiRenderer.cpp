@@ -394,7 +394,7 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
                         // A big icon is a button: a panel of its colour with the picture on it, light
                         // enough for the label over it to read.
                         if (std::min(rect.w, rect.h) >= 140.0f * scale && image->sprite != "tut_hand" &&
-                            image->sprite != "circle") {
+                            image->sprite != "circle" && !UiArt::IsPicture(image->sprite)) {
                             m_art.Panel(renderer, rect, c, radius, true);
                             const float inset = std::min(rect.w, rect.h) * 0.18f;
                             m_art.Icon(renderer, image->sprite,
