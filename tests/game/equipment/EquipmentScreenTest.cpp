@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
+#include "EquipmentFixtures.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,41 +27,15 @@
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
-#include "support/GameFixture.h"
 
 namespace {
 
 using namespace game;
 using EquipmentPtr = EquipmentDataManager::EquipmentPtr;
 
-// The shipped game in the lobby with the equipment screen open.
-class EquipmentScreenTest : public testing_support::GameFixture {
+// The shipped game in the lobby; each test opens the equipment screen as the player does.
+class EquipmentScreenTest : public equipment_testing::EquipmentLobbyFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_TRUE(BootToLobby());
-        store = EquipmentDataManager::Instance();
-        brain = UiEquipmentSystemBrain::Instance();
-        ASSERT_NE(store, nullptr);
-        ASSERT_NE(brain, nullptr);
-    }
-
-    EquipmentPtr Own(const std::string& id, EquipmentType slot, Rarity rarity, int level) {
-        EquipmentPtr item = store->CreateNewEquipment(id, level, slot, rarity, false);
-        EXPECT_TRUE(store->AttachTemplate(*item)) << id;
-        store->AddEquipment(item);
-        store->SaveAllEquipments();
-        return item;
-    }
-
-    void OpenFromLobby() {
-        UiMainLobby* lobby = UiController::Instance()->MainLobby();
-        ASSERT_NE(lobby, nullptr);
-        ASSERT_TRUE(lobby->btnEquipment->Click());
-        eng->RunFrames(2);
-        ASSERT_TRUE(Screen()->IsShow());
-    }
-
     UiEquipmentSystem* Screen() const { return brain->UiEquipmentSystem_.Get(); }
     InventoryManager* Inventory() const { return Screen()->inventoryManager.Get(); }
     EquipSlotManager* Slots() const { return Screen()->equipSlotManager.Get(); }
@@ -78,9 +53,6 @@ protected:
         }
         FAIL() << "no cell shows " << id;
     }
-
-    EquipmentDataManager* store = nullptr;
-    UiEquipmentSystemBrain* brain = nullptr;
 };
 
 TEST_F(EquipmentScreenTest, SortIsStableCyclesBackToRarityAndIsKept) {
@@ -88,7 +60,7 @@ TEST_F(EquipmentScreenTest, SortIsStableCyclesBackToRarityAndIsKept) {
     Own("MAJOR BOOT", EquipmentType::Boot, Rarity::COMMON, 7);
     Own("UZI", EquipmentType::Weapon, Rarity::EPIC, 3);
     Own("PRIVATE HELMET", EquipmentType::Helmet, Rarity::LEGENDARY, 0);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     auto shown = [&] {
         std::vector<std::string> ids;
         for (auto& ref : Inventory()->listItemEquipments)
@@ -117,7 +89,7 @@ TEST_F(EquipmentScreenTest, EquippingTradesPlacesWithTheOldItemAndTheTotalsFollo
     Own("MAJOR ARMOR", EquipmentType::Armor, Rarity::EPIC, 0);
     Own("PRIVATE BACKPACK", EquipmentType::Backpack, Rarity::COMMON, 0);
     PlayerStatData::SetPlayerStatLevel(UpgradeStatType::Attack, 3);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     const DataStats& stats = *store->Stats();
     TapCellOf("PISTOL");
     EXPECT_EQ(Popup()->txtBtnUn_Equip->text, "装备");
@@ -153,7 +125,7 @@ TEST_F(EquipmentScreenTest, EquippingTradesPlacesWithTheOldItemAndTheTotalsFollo
 TEST_F(EquipmentScreenTest, LevellingUpPaysGoldAndBlueprintsAndStopsAtTheCap) {
     const EquipmentPtr item = Own("CORPORAL HELMET", EquipmentType::Helmet, Rarity::COMMON, 0);
     const int cap = store->Stats()->GetLevelCap(Rarity::COMMON);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     PlayerDataManager::SetGold(100000);
     TapCellOf("CORPORAL HELMET");
     EXPECT_FALSE(Popup()->btnRefund->gameObject().activeSelf()) << "no refund at level 0";
@@ -180,7 +152,7 @@ TEST_F(EquipmentScreenTest, LevellingUpPaysGoldAndBlueprintsAndStopsAtTheCap) {
 
 TEST_F(EquipmentScreenTest, BothLevelUpPathsReportTheGoldPaidToAnalytics) {
     Own("CORPORAL HELMET", EquipmentType::Helmet, Rarity::COMMON, 0);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     PlayerDataManager::SetGold(100000);
     TapCellOf("CORPORAL HELMET");
     auto byName = [] {
@@ -210,7 +182,7 @@ TEST_F(EquipmentScreenTest, BothLevelUpPathsReportTheGoldPaidToAnalytics) {
 }
 
 TEST_F(EquipmentScreenTest, StatPanelsOfferGoldAboveThePriceAndAVideoBelowIt) {
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     UpgradePlayerStatsController* attack = nullptr;
     for (auto* panel : engine::Scenes().FindObjectsOfType<UpgradePlayerStatsController>()) {
         if (panel->Stat() == UpgradeStatType::Attack)
@@ -263,7 +235,7 @@ TEST_F(EquipmentScreenTest, StatPanelsOfferGoldAboveThePriceAndAVideoBelowIt) {
 
 TEST_F(EquipmentScreenTest, AWeaponEquippedInTheLobbyIsTheGunTheSoldierFiresInTheLevel) {
     Own("SHOTGUN", EquipmentType::Weapon, Rarity::RARE, 0);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     TapCellOf("SHOTGUN");
     ASSERT_TRUE(Popup()->btnUn_Equip->Click());
     ASSERT_TRUE(UiController::Instance()->Top()->btnBackPressed->Click()) << "the top bar's back";
@@ -284,7 +256,7 @@ TEST_F(EquipmentScreenTest, AWeaponEquippedInTheLobbyIsTheGunTheSoldierFiresInTh
 
 TEST_F(EquipmentScreenTest, ARefundGivesBackWhatTheLevelsCostAndAnEquippedItemStaysEquipped) {
     const EquipmentPtr helmet = Own("MAJOR HELMET", EquipmentType::Helmet, Rarity::RARE, 4);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     PlayerDataManager::SetGold(10);
     TapCellOf("MAJOR HELMET");
     ASSERT_TRUE(Popup()->btnUn_Equip->Click());
@@ -310,7 +282,7 @@ TEST_F(EquipmentScreenTest, ARefundGivesBackWhatTheLevelsCostAndAnEquippedItemSt
 
 TEST_F(EquipmentScreenTest, TheBlueprintPopUpListsEveryKindInOrder) {
     store->AddResource(ResourceType::Blueprint_Armor, 7);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     auto* popup = dynamic_cast<UiPopupResources*>(brain->UiPopupResources_.Get());
     ASSERT_NE(popup, nullptr);
     auto* misc = engine::Scenes().FindObjectOfType<UiMiscellanies>();
@@ -330,7 +302,7 @@ TEST_F(EquipmentScreenTest, TheBlueprintPopUpListsEveryKindInOrder) {
 
 TEST_F(EquipmentScreenTest, ThePreviewWearsTheEquippedItemsChecksIdsAndTurnsWithTheDrag) {
     Own("CAPTAIN BOOT", EquipmentType::Boot, Rarity::COMMON, 0);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     EquipmentChangerPreviewCharacter* preview = Screen()->previewCharacter.Get();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->hat->Name(), "HatBare") << "no helmet: the bare head";
