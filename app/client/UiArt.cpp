@@ -83,6 +83,10 @@ struct GunSpec {
     bool stock, magazine, wide;
 };
 Shape Gun(float x, float y, const GunSpec& g) {
+    // Guns are long and thin: drawn a quarter larger so they fill the square as the other pieces do.
+    constexpr float kZoom = 1.25f;
+    x /= kZoom;
+    y /= kZoom;
     const float left = -0.1f - g.body;
     const float receiver = Box(x, y, -0.1f, -0.15f, g.body, g.thick, 0.05f);
     const float barrel = Box(x, y, -0.1f + g.body + g.barrel * 0.5f, -0.15f - g.thick * 0.3f, g.barrel * 0.5f,
@@ -99,7 +103,7 @@ Shape Gun(float x, float y, const GunSpec& g) {
                               {left + 0.02f, 0.0f},
                               {left - 0.45f, 0.22f}}));
     const bool metal = barrel < 0 && receiver > 0;
-    return Shape{d, metal ? 0.7f : 1.0f};
+    return Shape{d * kZoom, metal ? 0.7f : 1.0f};
 }
 
 Shape Helmet(float x, float y) {
