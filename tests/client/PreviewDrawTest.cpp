@@ -185,7 +185,8 @@ TEST_F(PreviewDrawTest, EveryEquipmentAndTurretSpriteOfTheContentHasItsOwnShape)
                 pictures.insert(sprite.get<std::string>());
         }
     }
-    for (const auto& tower : ReadShipped("data/shop.json")["dataTowerShopItems"])
+    const nlohmann::json shop = ReadShipped("data/shop.json");
+    for (const auto& tower : shop["dataTowerShopItems"])
         icons.insert(tower["towerIcon"].get<std::string>());
     ASSERT_EQ(pictures.size(), 33u * 5u) << "9 guns and 6 of each other piece, at 5 rarities";
     for (const std::string& sprite : pictures)
