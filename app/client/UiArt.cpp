@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string>
+
+#include "game/equipment/EquipmentLook.h"
+#include "game/equipment/UiEquipmentSystemBrain.h"
 
 namespace client {
 
@@ -50,6 +55,161 @@ using IconFn = std::function<Shape(float, float)>;
 
 Shape Plain(float d) {
     return {d, 1.0f};
+}
+
+// The rarity an item picture's name ends in ("item_uzi_epic"), if any.
+std::optional<game::Rarity> ItemRarity(const std::string& sprite) {
+    static const std::pair<const char*, game::Rarity> kSuffixes[] = {{"_common", game::Rarity::COMMON},
+                                                                     {"_rare", game::Rarity::RARE},
+                                                                     {"_epic", game::Rarity::EPIC},
+                                                                     {"_mythical", game::Rarity::MYTHICAL},
+                                                                     {"_legendary", game::Rarity::LEGENDARY}};
+    for (const auto& [suffix, rarity] : kSuffixes) {
+        const std::string s(suffix);
+        if (sprite.size() > s.size() && sprite.compare(sprite.size() - s.size(), s.size(), s) == 0)
+            return rarity;
+    }
+    return std::nullopt;
+}
+
+// ----- equipment and turrets -----
+
+// A gun side-on, muzzle to the right: receiver, barrel, grip, and by kind a magazine, a stock, a
+// drum or a wide bore.
+struct GunSpec {
+    float body;    // the receiver's half length
+    float barrel;  // how far the barrel reaches right of it
+    float thick;   // the receiver's half height
+    bool stock, magazine, wide;
+};
+Shape Gun(float x, float y, const GunSpec& g) {
+    // Guns are long and thin: drawn a quarter larger so they fill the square as the other pieces do.
+    constexpr float kZoom = 1.25f;
+    x /= kZoom;
+    y /= kZoom;
+    const float left = -0.1f - g.body;
+    const float receiver = Box(x, y, -0.1f, -0.15f, g.body, g.thick, 0.05f);
+    const float barrel = Box(x, y, -0.1f + g.body + g.barrel * 0.5f, -0.15f - g.thick * 0.3f, g.barrel * 0.5f,
+                             g.wide ? g.thick * 0.9f : 0.07f, 0.02f);
+    const float grip = Polygon(
+        x, y, {{left + 0.15f, -0.15f}, {left + 0.42f, -0.15f}, {left + 0.32f, 0.55f}, {left + 0.05f, 0.55f}});
+    float d = Union(Union(receiver, barrel), grip);
+    if (g.magazine)
+        d = Union(d, Box(x, y, -0.1f + g.body * 0.35f, 0.2f, 0.1f, 0.26f, 0.04f));
+    if (g.stock)
+        d = Union(d, Polygon(x, y,
+                             {{left - 0.45f, -0.25f},
+                              {left + 0.02f, -0.25f},
+                              {left + 0.02f, 0.0f},
+                              {left - 0.45f, 0.22f}}));
+    const bool metal = barrel < 0 && receiver > 0;
+    return Shape{d * kZoom, metal ? 0.7f : 1.0f};
+}
+
+Shape Helmet(float x, float y) {
+    const float dome = std::max(Circle(x, y, 0, 0.25f, 0.78f), y - 0.25f);
+    const float brim = Box(x, y, 0, 0.3f, 0.95f, 0.1f, 0.05f);
+    const bool band = std::abs(y - 0.02f) < 0.07f;
+    return Shape{Union(dome, brim), brim < 0 ? 0.75f : (band ? 0.85f : 1.0f)};
+}
+
+Shape Armor(float x, float y) {
+    const float body = Polygon(
+        x, y,
+        {{-0.55f, -0.8f}, {0.55f, -0.8f}, {0.85f, -0.4f}, {0.62f, 0.85f}, {-0.62f, 0.85f}, {-0.85f, -0.4f}});
+    const float neck = Polygon(x, y, {{-0.26f, -0.9f}, {0.26f, -0.9f}, {0.0f, -0.4f}});
+    const bool plate = std::abs(x) > 0.06f && y > -0.3f && y < 0.55f && std::abs(x) < 0.5f;
+    return Shape{Cut(body, neck), plate ? 1.0f : 0.8f};
+}
+
+Shape Boot(float x, float y) {
+    const float shaft = Box(x, y, -0.22f, -0.2f, 0.32f, 0.6f, 0.08f);
+    const float foot = Box(x, y, 0.12f, 0.55f, 0.66f, 0.25f, 0.18f);
+    return Shape{Union(shaft, foot), y > 0.65f ? 0.65f : 1.0f};
+}
+
+Shape Backpack(float x, float y) {
+    const float body = Box(x, y, 0, 0.18f, 0.62f, 0.68f, 0.22f);
+    const float handle = std::max(std::abs(Circle(x, y, 0, -0.5f, 0.3f)) - 0.08f, y + 0.45f);
+    const float pocket = Box(x, y, 0, 0.45f, 0.42f, 0.24f, 0.1f);
+    return Shape{Union(body, handle), pocket < 0 ? 0.78f : 1.0f};
+}
+
+// A turret on its base, firing right.
+Shape Turret(float x, float y, char kind) {
+    const float base = Polygon(x, y, {{-0.55f, 0.5f}, {0.55f, 0.5f}, {0.75f, 0.9f}, {-0.75f, 0.9f}});
+    const float post = Box(x, y, 0, 0.35f, 0.16f, 0.2f);
+    float head = Box(x, y, -0.1f, -0.05f, 0.45f, 0.3f, 0.12f);
+    float gun = 1e9f;
+    switch (kind) {
+        case 'm':  // machine gun: two barrels
+            gun = Union(Box(x, y, 0.6f, -0.16f, 0.3f, 0.06f), Box(x, y, 0.6f, 0.06f, 0.3f, 0.06f));
+            break;
+        case 't':  // tesla: a coil ball on a mast
+            head = Union(Box(x, y, 0, -0.05f, 0.12f, 0.3f), Circle(x, y, 0, -0.5f, 0.32f));
+            gun = std::abs(Circle(x, y, 0, -0.5f, 0.44f)) - 0.04f;
+            break;
+        case 'r':  // rocket pod: a block with tubes
+            head = Cut(Box(x, y, 0.05f, -0.1f, 0.55f, 0.38f, 0.08f),
+                       Union(Circle(x, y, 0.3f, -0.25f, 0.1f), Circle(x, y, 0.3f, 0.05f, 0.1f)));
+            break;
+        case 'f':  // flame thrower: a widening nozzle and a tank
+            gun = Union(Polygon(x, y, {{0.3f, -0.14f}, {0.9f, -0.28f}, {0.9f, 0.12f}, {0.3f, 0.02f}}),
+                        Circle(x, y, -0.45f, -0.45f, 0.2f));
+            break;
+        default:  // lazer: a long thin barrel with a lens
+            gun = Union(Box(x, y, 0.55f, -0.05f, 0.4f, 0.04f), Circle(x, y, 0.95f, -0.05f, 0.08f));
+            break;
+    }
+    const float d = Union(Union(base, post), Union(head, gun));
+    return Shape{d, base < 0 ? 0.7f : (gun < 0 ? 0.85f : 1.0f)};
+}
+
+const GunSpec* GunOf(const std::string& name) {
+    static const std::map<std::string, GunSpec> kGuns = {
+        {"pistol", {0.3f, 0.2f, 0.17f, false, false, false}},
+        {"uzi", {0.32f, 0.25f, 0.17f, false, true, false}},
+        {"shotgun", {0.4f, 0.5f, 0.13f, true, false, true}},
+        {"ak47", {0.35f, 0.45f, 0.14f, true, true, false}},
+        {"machine_gun", {0.42f, 0.4f, 0.18f, true, true, false}},
+        {"rocket_gun", {0.45f, 0.3f, 0.22f, false, false, true}},
+        {"flame_gun", {0.35f, 0.4f, 0.16f, false, true, true}},
+        {"tesla_gun", {0.38f, 0.3f, 0.2f, false, false, false}},
+        {"lazer_gun", {0.4f, 0.5f, 0.12f, true, false, false}},
+    };
+    const auto it = kGuns.find(name);
+    return it == kGuns.end() ? nullptr : &it->second;
+}
+
+// The shape of an equipment sprite: the slot icons ("slot_helmet"), the empty slots
+// ("slot_empty_helmet") and the items' pictures ("item_major_helmet_epic", "item_uzi_rare").
+std::optional<IconFn> EquipmentShape(const std::string& sprite) {
+    std::string name;
+    if (sprite.rfind("slot_empty_", 0) == 0)
+        name = sprite.substr(11);
+    else if (sprite.rfind("slot_", 0) == 0)
+        name = sprite.substr(5);
+    else if (sprite.rfind("item_", 0) == 0 && ItemRarity(sprite))
+        name = sprite.substr(5, sprite.rfind('_') - 5);
+    else
+        return std::nullopt;
+    auto endsWith = [&](const char* tail) {
+        const std::string t(tail);
+        return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+    };
+    if (endsWith("helmet"))
+        return IconFn(Helmet);
+    if (endsWith("armor"))
+        return IconFn(Armor);
+    if (endsWith("boot"))
+        return IconFn(Boot);
+    if (endsWith("backpack"))
+        return IconFn(Backpack);
+    if (name == "weapon")
+        name = "ak47";
+    if (const GunSpec* gun = GunOf(name))
+        return IconFn([g = *gun](float x, float y) { return Gun(x, y, g); });
+    return std::nullopt;
 }
 
 const std::map<std::string, IconFn>& Icons() {
@@ -146,6 +306,11 @@ const std::map<std::string, IconFn>& Icons() {
              return Shape{Union(Union(palm, finger), thumb), 1.0f};
          }},
         {"circle", [](float x, float y) { return Plain(Circle(x, y, 0, 0, 0.96f)); }},
+        {"icon_turret_machine", [](float x, float y) { return Turret(x, y, 'm'); }},
+        {"icon_turret_tesla", [](float x, float y) { return Turret(x, y, 't'); }},
+        {"icon_turret_rocket", [](float x, float y) { return Turret(x, y, 'r'); }},
+        {"icon_turret_flame", [](float x, float y) { return Turret(x, y, 'f'); }},
+        {"icon_turret_lazer", [](float x, float y) { return Turret(x, y, 'l'); }},
         {"arrow_upgrade",
          [](float x, float y) {
              return Plain(Union(Polygon(x, y, {{0.0f, -0.9f}, {0.75f, -0.05f}, {-0.75f, -0.05f}}),
@@ -158,6 +323,14 @@ const std::map<std::string, IconFn>& Icons() {
 const IconFn* FindIcon(const std::string& sprite) {
     const auto& icons = Icons();
     auto it = icons.find(sprite);
+    if (it == icons.end()) {
+        // Equipment shapes are made on first use and kept, one per sprite.
+        static std::map<std::string, IconFn> equipment;
+        if (auto found = equipment.find(sprite); found != equipment.end())
+            return &found->second;
+        if (std::optional<IconFn> shape = EquipmentShape(sprite))
+            return &equipment.emplace(sprite, std::move(*shape)).first->second;
+    }
     if (it == icons.end() && sprite.rfind("icon_blueprint", 0) == 0)
         it = icons.find("icon_blueprint");
     if (it == icons.end() && sprite.rfind("key", 0) == 0)
@@ -288,6 +461,10 @@ void UiArt::Panel(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c, float rad
     NineSlice(r, t, rect, radius);
 }
 
+bool UiArt::IsPicture(const std::string& sprite) {
+    return sprite.rfind("item_", 0) == 0 && ItemRarity(sprite) && FindIcon(sprite) != nullptr;
+}
+
 bool UiArt::Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& rect, SDL_Color c) {
     if (!FindIcon(sprite))
         return false;
@@ -295,7 +472,21 @@ bool UiArt::Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& re
     if (!t)
         return false;
     // Square, centred in the image's rectangle.
-    const float side = std::min(rect.w, rect.h);
+    float side = std::min(rect.w, rect.h);
+    if (IsPicture(sprite)) {
+        // An item's picture: the card of the image's colour, the item's shape on it in the colour
+        // of its rarity (a mid grey while the rarity table is not loaded).
+        Panel(r, rect, c, side * 0.16f, false);
+        const game::UiEquipmentSystemBrain* brain = game::UiEquipmentSystemBrain::Instance();
+        const glm::vec4 rarity = brain && brain->RarityEffect()
+                                     ? game::RarityColour(brain->RarityEffect(), *ItemRarity(sprite))
+                                     : glm::vec4(0.45f, 0.45f, 0.48f, 1.0f);
+        auto mix = [](Uint8 tint, float by) {
+            return static_cast<Uint8>(std::clamp(static_cast<float>(tint) * by, 0.0f, 255.0f));
+        };
+        c = {mix(c.r, rarity.r), mix(c.g, rarity.g), mix(c.b, rarity.b), c.a};
+        side *= 0.78f;
+    }
     const SDL_FRect dst{rect.x + (rect.w - side) * 0.5f, rect.y + (rect.h - side) * 0.5f, side, side};
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);

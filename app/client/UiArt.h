@@ -2,7 +2,8 @@
 // The interface's pictures, made at start-up instead of loaded: a rounded, shaded panel with an
 // outline and a soft drop shadow (drawn nine-slice at any size), and the icons the screens name
 // (coin, gem, key, blueprint, gear, pause, home, video, lock, wheel, shop, the tutorial hand...),
-// drawn as small vector shapes. Shapes are grey shades, coloured by the image's tint.
+// drawn as small vector shapes, and the equipment's and turrets' shapes. Shapes are grey shades, coloured by
+// the image's tint.
 #include <SDL2/SDL.h>
 
 #include <map>
@@ -25,6 +26,9 @@ public:
     // Draws the generated icon for `sprite` fitted into `rect`; false when there is none.
     bool Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& rect, SDL_Color c);
     static bool HasIcon(const std::string& sprite);
+    // An item's picture ("item_uzi_epic"): drawn on a card of the image's colour with the item's
+    // shape in its rarity's colour, at any size (never as a button).
+    static bool IsPicture(const std::string& sprite);
 
 private:
     SDL_Texture* Texture(SDL_Renderer* r, const std::string& name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/PreviewDraw.h"
 #include "app/client/WorldRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -359,6 +360,8 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
                 SDL_RenderCopyF(renderer, picture, nullptr, &dst);
                 continue;
             }
+            if (DrawSoldierPreview(renderer, m_art, *image, rect, ToColor(image->color, item.alpha)))
+                continue;
             const auto look = image->sprite.empty() ? m_looks.end() : m_looks.find(image->sprite);
             const glm::vec4 tint = look == m_looks.end() ? image->color : image->color * look->second.color;
             // The item's alpha already holds the tint's and the canvas groups'.
@@ -391,7 +394,7 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
                         // A big icon is a button: a panel of its colour with the picture on it, light
                         // enough for the label over it to read.
                         if (std::min(rect.w, rect.h) >= 140.0f * scale && image->sprite != "tut_hand" &&
-                            image->sprite != "circle") {
+                            image->sprite != "circle" && !UiArt::IsPicture(image->sprite)) {
                             m_art.Panel(renderer, rect, c, radius, true);
                             const float inset = std::min(rect.w, rect.h) * 0.18f;
                             m_art.Icon(renderer, image->sprite,

@@ -1,5 +1,6 @@
 #include "game/core/Helper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -13,30 +14,16 @@ std::string TwoDigits(int value) {
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Reads "YYYY-MM-DD HH:MM:SS" (a "T" between date and time is accepted too).
-bool ParseLocal(std::string_view text, engine::LocalDateTime& out) {
-    const std::string s(text);
-    int consumed = 0;
-    char separator = 0;
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &out.year, &out.month, &out.day, &separator,
-                    &out.hour, &out.minute, &out.second, &consumed) != 7)
-        return false;
-    if (static_cast<std::size_t>(consumed) != s.size() || (separator != ' ' && separator != 'T'))
-        return false;
-    if (out.year < 1970 || out.month < 1 || out.month > 12 || out.day < 1 ||
-        out.day > DaysInMonth(out.year, out.month))
-        return false;
-    return out.hour >= 0 && out.hour < 24 && out.minute >= 0 && out.minute < 60 && out.second >= 0 &&
-           out.second < 60;
+bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& out) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    out = value;
+    return true;
 }
 
 }  // namespace
@@ -51,30 +38,49 @@ int Helper::GetRandomGoldReward() {
 }
 
 std::string Helper::CurrentTimeText() {
-    const engine::LocalDateTime now = engine::GameTime().LocalNow();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
+    return FormatTimeText(engine::GameTime().LocalNow());
+}
+
+std::string Helper::FormatTimeText(const engine::LocalDateTime& m) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", m.year, m.month, m.day, m.hour,
+                  m.minute, m.second);
     return text;
 }
 
-std::optional<engine::LocalDateTime> Helper::ParseTimeText(std::string_view text) {
-    engine::LocalDateTime local;
-    if (!ParseLocal(text, local))
+int Helper::DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[std::clamp(month, 1, 12) - 1];
+}
+
+std::optional<engine::LocalDateTime> Helper::ParseTimeText(std::string_view text, TimeTextRules rules) {
+    // yyyy-MM-dd HH:mm:ss
+    // 0123456789012345678
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[13] != ':' || text[16] != ':' ||
+        (text[10] != ' ' && (text[10] != 'T' || !rules.allowIsoSeparator)))
         return std::nullopt;
-    return local;
+    engine::LocalDateTime m;
+    if (!ReadDigits(text, 0, 4, m.year) || !ReadDigits(text, 5, 2, m.month) ||
+        !ReadDigits(text, 8, 2, m.day) || !ReadDigits(text, 11, 2, m.hour) ||
+        !ReadDigits(text, 14, 2, m.minute) || !ReadDigits(text, 17, 2, m.second))
+        return std::nullopt;
+    if (m.year < rules.minYear || m.month < 1 || m.month > 12 || m.day < 1 ||
+        m.day > DaysInMonth(m.year, m.month) || m.hour > 23 || m.minute > 59 || m.second > 59)
+        return std::nullopt;
+    return m;
 }
 
 bool Helper::CheckNewDay(std::string_view stringTimeCheck) {
     if (stringTimeCheck.empty())
         return true;
-    engine::LocalDateTime stored;
-    if (!ParseLocal(stringTimeCheck, stored))
+    std::optional<engine::LocalDateTime> stored = ParseTimeText(stringTimeCheck);
+    if (!stored)
         return true;
-    stored.hour = 0;
-    stored.minute = 0;
-    stored.second = 0;
-    const engine::WallTime midnight = engine::FromLocal(stored);
+    stored->hour = 0;
+    stored->minute = 0;
+    stored->second = 0;
+    const engine::WallTime midnight = engine::FromLocal(*stored);
     return engine::GameTime().Now() >= midnight + std::chrono::hours(24);
 }
 

@@ -13,6 +13,7 @@
 #include "game/equipment/StringHelper.h"
 #include "game/equipment/UiEquipmentSystem.h"
 #include "game/equipment/UiEquipmentSystemBrain.h"
+#include "game/services/Analytics.h"
 #include "game/ui/UiSound.h"
 
 namespace game {
@@ -34,6 +35,13 @@ std::string Price(long long have, long long need, const std::string& alert, bool
     if (have < need)
         return "<color=" + alert + ">" + h + "</color>/" + n;
     return h + "/" + n;
+}
+
+// Both level-ups, one level or as many as the player can afford, pay under the same reason, and
+// the payment is reported to analytics under it too.
+void PayLevelUpGold(Profile& profile, std::int64_t gold) {
+    profile.AddGold(-GoldAsInt(gold), StringHelper::PAY_GOLD_MAX_LEVEL);
+    Analytics::LogEventByName(StringHelper::PAY_GOLD_MAX_LEVEL);
 }
 
 void SetActive(const engine::SceneRef<engine::GameObject>& ref, bool active) {
@@ -248,7 +256,7 @@ void UiPopupEquipment::OnClickBtnLevelUp() {
         engine::log::InfoText("NOT ENOUGH MATERIAL RUI BAN TRE OI");
         return;
     }
-    profile.AddGold(-GoldAsInt(price), StringHelper::PAY_GOLD_MAX_LEVEL);
+    PayLevelUpGold(profile, price);
     owned.quantity -= need;
     store->SetResource(kind, owned);
     e.IncreaseLevel(1);
@@ -280,7 +288,7 @@ void UiPopupEquipment::OnClickBtnMaxLevel() {
         stats->GetGoldAndResourcesRequiredForMaxLevel(e, gold, owned.quantity, paidGold, paidBlueprints);
     if (levels <= 0)
         return;
-    profile.AddGold(-GoldAsInt(paidGold), StringHelper::PAY_GOLD_MAX_LEVEL);
+    PayLevelUpGold(profile, paidGold);
     engine::log::DebugText("REQUIRED GOLD NE CHU BE DAN " + std::to_string(paidGold));
     owned.quantity -= paidBlueprints;
     store->SetResource(kind, owned);

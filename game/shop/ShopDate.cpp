@@ -5,21 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/core/Helper.h"
 
 namespace game {
 namespace {
 
 constexpr int kMinYear = 1;
 constexpr int kMaxYear = 9999;
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 // Days from 0001-01-01 (proleptic Gregorian calendar) to the given date.
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
@@ -45,23 +37,11 @@ void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& out) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    out = value;
-    return true;
-}
-
 ShopDateTime Clamped(const ShopDateTime& m) {
     ShopDateTime c = m;
     c.year = std::clamp(c.year, kMinYear, kMaxYear);
     c.month = std::clamp(c.month, 1, 12);
-    c.day = std::clamp(c.day, 1, DaysInMonth(c.year, c.month));
+    c.day = std::clamp(c.day, 1, Helper::DaysInMonth(c.year, c.month));
     c.hour = std::clamp(c.hour, 0, 23);
     c.minute = std::clamp(c.minute, 0, 59);
     c.second = std::clamp(c.second, 0, 59);
@@ -73,28 +53,24 @@ const std::int64_t kMaxSeconds = DaysFromCivil(kMaxYear, 12, 31) * ShopDate::kSe
 }  // namespace
 
 std::optional<ShopDateTime> ShopDate::Parse(std::string_view text) {
-    // yyyy-MM-dd HH:mm:ss
-    // 0123456789012345678
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':')
+    // The shops write the blank form only, and keep the earliest moment as their "never".
+    const std::optional<engine::LocalDateTime> m =
+        Helper::ParseTimeText(text, TimeTextRules{.allowIsoSeparator = false, .minYear = kMinYear});
+    if (!m)
         return std::nullopt;
-    ShopDateTime m;
-    if (!ReadDigits(text, 0, 4, m.year) || !ReadDigits(text, 5, 2, m.month) ||
-        !ReadDigits(text, 8, 2, m.day) || !ReadDigits(text, 11, 2, m.hour) ||
-        !ReadDigits(text, 14, 2, m.minute) || !ReadDigits(text, 17, 2, m.second))
-        return std::nullopt;
-    if (m.year < kMinYear || m.month < 1 || m.month > 12 || m.day < 1 ||
-        m.day > DaysInMonth(m.year, m.month) || m.hour > 23 || m.minute > 59 || m.second > 59)
-        return std::nullopt;
-    return m;
+    return ShopDateTime{m->year, m->month, m->day, m->hour, m->minute, m->second};
 }
 
 std::string ShopDate::Format(const ShopDateTime& moment) {
     const ShopDateTime m = Clamped(moment);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", m.year, m.month, m.day, m.hour,
-                  m.minute, m.second);
-    return text;
+    engine::LocalDateTime local;
+    local.year = m.year;
+    local.month = m.month;
+    local.day = m.day;
+    local.hour = m.hour;
+    local.minute = m.minute;
+    local.second = m.second;
+    return Helper::FormatTimeText(local);
 }
 
 ShopDateTime ShopDate::Now() {

@@ -27,20 +27,19 @@ void SoundManager::OnAwake() {
     LoadClips();
     bgMusic = MakeChannel("BgMusic", "Music", true);
     fxSound = MakeChannel("FxSound", "Sfx", false);
-    fxSoundFootStep = MakeChannel("FxSoundFootStep", "Sfx", true);
-    fxSoundFootStep->clip = soundData.AudioFootStep;
-    warningSound = MakeChannel("WarningSound", "Sfx", false);
-    warningSound->clip = soundData.AudioWarning;
+    fxSoundFootStep = MakeChannel("FxSoundFootStep", "Sfx", true, soundData.AudioFootStep);
+    warningSound = MakeChannel("WarningSound", "Sfx", false, soundData.AudioWarning);
     coffinSource = MakeChannel("CoffinSource", "Sfx", false);
-    clockTickFast = MakeChannel("ClockTickFast", "Sfx", true);
-    clockTickFast->clip = soundData.AudioClockTick;
+    clockTickFast = MakeChannel("ClockTickFast", "Sfx", true, soundData.AudioClockTick);
 }
 
-engine::AudioSource* SoundManager::MakeChannel(const char* name, const std::string& mixerGroup, bool loop) {
+engine::AudioSource* SoundManager::MakeChannel(const char* name, const std::string& mixerGroup, bool loop,
+                                               const std::string& clip) {
     engine::GameObject* child = engine::Scenes().CreateGameObject(name, &transform());
     auto* source = child->AddComponent<engine::AudioSource>();
     source->mixerGroup = mixerGroup;
     source->loop = loop;
+    source->clip = clip;
     return source;
 }
 

@@ -117,7 +117,9 @@ public:
 
 private:
     static std::string NotSupported(long long value);
-    engine::AudioSource* MakeChannel(const char* name, const std::string& mixerGroup, bool loop);
+    // A child channel of the manager in `mixerGroup`, looping or not, with `clip` set (none by default).
+    engine::AudioSource* MakeChannel(const char* name, const std::string& mixerGroup, bool loop,
+                                     const std::string& clip = {});
     void LoadClips();
     void PlayMusic(const std::string& clip);
     void FadeOutMusic();

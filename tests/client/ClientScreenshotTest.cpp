@@ -157,6 +157,21 @@ TEST_F(ClientScreenshotTest, TheEquipmentScreenShowsTheEquippedWeaponAndTheInven
     // The epic shotgun's slot frame is purple; the legendary lazer gun's cell, first in the grid, gold.
     EXPECT_TRUE(near(PixelAt(png, 400, 187), 168, 82, 235)) << std::hex << PixelAt(png, 400, 187);
     EXPECT_TRUE(near(PixelAt(png, 21, 712), 255, 209, 26)) << std::hex << PixelAt(png, 21, 712);
+    // The soldier preview (window 180..360 x 148..408) shows the soldier, not a bare backdrop: his
+    // face, and the epic shotgun in his hand in the epic purple (lit or in shade).
+    int skin = 0, purple = 0;
+    if (auto s = LoadArgb(png)) {
+        for (int y = 150; y < 406; ++y) {
+            for (int x = 182; x < 358; ++x) {
+                const Uint32 c = Pixel(*s, x, y);
+                const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+                skin += r > 180 && g > 130 && g < r - 25 && b < g - 20;
+                purple += b > 110 && r > 70 && r < b && g < r - 30;
+            }
+        }
+    }
+    EXPECT_GT(skin, 200);
+    EXPECT_GT(purple, 150);
 }
 
 TEST_F(ClientScreenshotTest, TheMergeScreenShowsTheChosenBaseItsResultAndTheLockedAndTickedCells) {

@@ -91,4 +91,23 @@ TEST_F(CheckNewDayTest, CurrentTimeTextIsReadBackAsToday) {
     EXPECT_TRUE(Helper::CheckNewDay(stored));
 }
 
+TEST(HelperParseTimeText, TheDefaultRulesKeepToWallClockTimesTheShopsToTheirOwnPattern) {
+    const game::TimeTextRules shop{.allowIsoSeparator = false, .minYear = 1};
+    struct Case {
+        const char* text;
+        bool byDefault, byShop;
+    };
+    for (const Case& c :
+         {Case{"2026-03-15 08:05:09", true, true}, Case{"2026-03-15T08:05:09", true, false},
+          Case{"0001-01-01 00:00:00", false, true}, Case{"1969-12-31 23:59:59", false, true},
+          Case{"2026-3-15 08:05:09", false, false}, Case{"2026-03-15  8:05:09", false, false},
+          Case{"2024-02-29 12:00:00", true, true}, Case{"2026-02-29 12:00:00", false, false}}) {
+        EXPECT_EQ(Helper::ParseTimeText(c.text).has_value(), c.byDefault) << c.text;
+        EXPECT_EQ(Helper::ParseTimeText(c.text, shop).has_value(), c.byShop) << c.text;
+    }
+    const auto read = Helper::ParseTimeText("2026-07-04 09:05:03");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(Helper::FormatTimeText(*read), "2026-07-04 09:05:03");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "EquipmentFixtures.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "game/equipment/EquipmentDataManager.h"
@@ -14,20 +15,7 @@ using game::EquipmentDataManager;
 using game::Resource;
 using game::ResourceType;
 
-class EquipmentDataManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        eng = testing_support::CreateBareEngine(dir);
-        store = eng->scenes()
-                    .CreateScene("Lobby")
-                    .CreateGameObject("EquipmentData")
-                    ->AddComponent<EquipmentDataManager>();
-    }
-
-    testing_support::TempDir dir;
-    std::unique_ptr<engine::Engine> eng;
-    EquipmentDataManager* store = nullptr;
-};
+class EquipmentDataManagerTest : public equipment_testing::EquipmentStoreFixture {};
 
 struct KindCase {
     ResourceType type;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "EquipmentFixtures.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "game/equipment/EquipmentDataManager.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace game;
+using equipment_testing::ReadShipped;
 
 TEST(EquipmentOddsTest, EveryDrawnNumberMapsToTheCratesOdds) {
     std::map<EquipmentType, int> slots;
@@ -48,11 +50,6 @@ TEST(EquipmentOddsTest, EveryDrawnNumberMapsToTheCratesOdds) {
         super,
         (std::map<Rarity, int>{
             {Rarity::COMMON, 5501}, {Rarity::RARE, 3500}, {Rarity::EPIC, 900}, {Rarity::MYTHICAL, 99}}));
-}
-
-nlohmann::json ReadShipped(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / relative);
-    return nlohmann::json::parse(in);
 }
 
 class EquipmentGeneratorTest : public ::testing::Test {

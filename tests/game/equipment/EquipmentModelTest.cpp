@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "EquipmentFixtures.h"
 #include "engine/core/Engine.h"
 #include "game/core/CommonConst.h"
 #include "game/equipment/DataItemTemplate.h"
@@ -19,11 +20,7 @@
 namespace {
 
 using namespace game;
-
-nlohmann::json ReadShipped(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / relative);
-    return nlohmann::json::parse(in);
-}
+using equipment_testing::ReadShipped;
 
 class EquipmentModelTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EquipmentFixtures.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "game/equipment/EquipmentDataManager.h"
@@ -36,33 +37,17 @@ const std::vector<std::string> kWords = {
     "\"Id\"",     "\"IsEquip\"", "\"CurrentLevel\"",     "\"EquipmentType\"",
     "\"Rarity\"", "\"UZI\"",     "\"listEquipmentData\""};
 
-nlohmann::json ReadShipped(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / relative);
-    return nlohmann::json::parse(in);
-}
-
-class EquipmentRecordFuzzTest : public ::testing::Test {
+class EquipmentRecordFuzzTest : public equipment_testing::EquipmentStoreFixture {
 protected:
     void SetUp() override {
-        eng = testing_support::CreateBareEngine(dir);
-        store = eng->scenes()
-                    .CreateScene("Lobby")
-                    .CreateGameObject("EquipmentData")
-                    ->AddComponent<EquipmentDataManager>();
-        stats = std::make_shared<DataStats>(ReadShipped("data/equipment/stats.json").get<DataStats>());
-        store->SetData(std::make_shared<DataItemTemplate>(
-                           ReadShipped("data/equipment/item_templates.json").get<DataItemTemplate>()),
-                       stats);
+        EquipmentStoreFixture::SetUp();
+        UseShippedData();
         m_logLevel = engine::log::Logger()->level();
         engine::log::Logger()->set_level(spdlog::level::critical);  // thousands of expected errors
     }
     void TearDown() override { engine::log::Logger()->set_level(m_logLevel); }
 
     spdlog::level::level_enum m_logLevel{};
-    testing_support::TempDir dir;
-    std::unique_ptr<engine::Engine> eng;
-    EquipmentDataManager* store = nullptr;
-    std::shared_ptr<DataStats> stats;
 };
 
 TEST_F(EquipmentRecordFuzzTest, AnyStoredListReadsAsItsReadableRecordsOrAsNone) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
+#include "EquipmentFixtures.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,45 +22,20 @@
 #include "game/equipment/UiEquipmentSystemBrain.h"
 #include "game/equipment/UiPopupRefund.h"
 #include "game/equipment/UiPopupResources.h"
+#include "game/services/GameService.h"
 #include "game/services/RewardedVideoGate.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
-#include "support/GameFixture.h"
 
 namespace {
 
 using namespace game;
 using EquipmentPtr = EquipmentDataManager::EquipmentPtr;
 
-// The shipped game in the lobby with the equipment screen open.
-class EquipmentScreenTest : public testing_support::GameFixture {
+// The shipped game in the lobby; each test opens the equipment screen as the player does.
+class EquipmentScreenTest : public equipment_testing::EquipmentLobbyFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_TRUE(BootToLobby());
-        store = EquipmentDataManager::Instance();
-        brain = UiEquipmentSystemBrain::Instance();
-        ASSERT_NE(store, nullptr);
-        ASSERT_NE(brain, nullptr);
-    }
-
-    EquipmentPtr Own(const std::string& id, EquipmentType slot, Rarity rarity, int level) {
-        EquipmentPtr item = store->CreateNewEquipment(id, level, slot, rarity, false);
-        EXPECT_TRUE(store->AttachTemplate(*item)) << id;
-        store->AddEquipment(item);
-        store->SaveAllEquipments();
-        return item;
-    }
-
-    void OpenFromLobby() {
-        UiMainLobby* lobby = UiController::Instance()->MainLobby();
-        ASSERT_NE(lobby, nullptr);
-        ASSERT_TRUE(lobby->btnEquipment->Click());
-        eng->RunFrames(2);
-        ASSERT_TRUE(Screen()->IsShow());
-    }
-
     UiEquipmentSystem* Screen() const { return brain->UiEquipmentSystem_.Get(); }
     InventoryManager* Inventory() const { return Screen()->inventoryManager.Get(); }
     EquipSlotManager* Slots() const { return Screen()->equipSlotManager.Get(); }
@@ -77,9 +53,6 @@ protected:
         }
         FAIL() << "no cell shows " << id;
     }
-
-    EquipmentDataManager* store = nullptr;
-    UiEquipmentSystemBrain* brain = nullptr;
 };
 
 TEST_F(EquipmentScreenTest, SortIsStableCyclesBackToRarityAndIsKept) {
@@ -87,7 +60,7 @@ TEST_F(EquipmentScreenTest, SortIsStableCyclesBackToRarityAndIsKept) {
     Own("MAJOR BOOT", EquipmentType::Boot, Rarity::COMMON, 7);
     Own("UZI", EquipmentType::Weapon, Rarity::EPIC, 3);
     Own("PRIVATE HELMET", EquipmentType::Helmet, Rarity::LEGENDARY, 0);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     auto shown = [&] {
         std::vector<std::string> ids;
         for (auto& ref : Inventory()->listItemEquipments)
@@ -116,7 +89,7 @@ TEST_F(EquipmentScreenTest, EquippingTradesPlacesWithTheOldItemAndTheTotalsFollo
     Own("MAJOR ARMOR", EquipmentType::Armor, Rarity::EPIC, 0);
     Own("PRIVATE BACKPACK", EquipmentType::Backpack, Rarity::COMMON, 0);
     PlayerStatData::SetPlayerStatLevel(UpgradeStatType::Attack, 3);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     const DataStats& stats = *store->Stats();
     TapCellOf("PISTOL");
     EXPECT_EQ(Popup()->txtBtnUn_Equip->text, "装备");
@@ -152,7 +125,7 @@ TEST_F(EquipmentScreenTest, EquippingTradesPlacesWithTheOldItemAndTheTotalsFollo
 TEST_F(EquipmentScreenTest, LevellingUpPaysGoldAndBlueprintsAndStopsAtTheCap) {
     const EquipmentPtr item = Own("CORPORAL HELMET", EquipmentType::Helmet, Rarity::COMMON, 0);
     const int cap = store->Stats()->GetLevelCap(Rarity::COMMON);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     PlayerDataManager::SetGold(100000);
     TapCellOf("CORPORAL HELMET");
     EXPECT_FALSE(Popup()->btnRefund->gameObject().activeSelf()) << "no refund at level 0";
@@ -177,8 +150,39 @@ TEST_F(EquipmentScreenTest, LevellingUpPaysGoldAndBlueprintsAndStopsAtTheCap) {
               "等级: " + std::to_string(cap + 1) + "/" + std::to_string(cap + 1));
 }
 
+TEST_F(EquipmentScreenTest, BothLevelUpPathsReportTheGoldPaidToAnalytics) {
+    Own("CORPORAL HELMET", EquipmentType::Helmet, Rarity::COMMON, 0);
+    OpenEquipmentFromLobby();
+    PlayerDataManager::SetGold(100000);
+    TapCellOf("CORPORAL HELMET");
+    auto byName = [] {
+        const auto& counts = GameService::Instance()->EventCounts();
+        const auto it = counts.find("LogEventByName");
+        return it == counts.end() ? 0 : it->second;
+    };
+    const spdlog::level::level_enum level = engine::log::Logger()->level();
+    engine::log::SetLevel(engine::LogLevel::Debug);
+    engine::LogCapture log;
+    // Refused for want of blueprints: nothing is paid, nothing reported.
+    ASSERT_TRUE(Popup()->btnLevelUp->Click());
+    ASSERT_TRUE(Popup()->btnSell->Click());
+    EXPECT_EQ(byName(), 0);
+    store->AddResource(ResourceType::Blueprint_Helmet, 1000);
+    for (engine::Button* path : {Popup()->btnLevelUp.Get(), Popup()->btnSell.Get()}) {
+        SCOPED_TRACE(path->gameObject().Name());
+        log.Clear();
+        const int before = byName();
+        const int gold = PlayerDataManager::GetGold();
+        ASSERT_TRUE(path->Click());
+        EXPECT_LT(PlayerDataManager::GetGold(), gold);
+        EXPECT_EQ(byName(), before + 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "analytics: LogEventByName pay_gold_max_level"));
+    }
+    engine::log::Logger()->set_level(level);
+}
+
 TEST_F(EquipmentScreenTest, StatPanelsOfferGoldAboveThePriceAndAVideoBelowIt) {
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     UpgradePlayerStatsController* attack = nullptr;
     for (auto* panel : engine::Scenes().FindObjectsOfType<UpgradePlayerStatsController>()) {
         if (panel->Stat() == UpgradeStatType::Attack)
@@ -231,7 +235,7 @@ TEST_F(EquipmentScreenTest, StatPanelsOfferGoldAboveThePriceAndAVideoBelowIt) {
 
 TEST_F(EquipmentScreenTest, AWeaponEquippedInTheLobbyIsTheGunTheSoldierFiresInTheLevel) {
     Own("SHOTGUN", EquipmentType::Weapon, Rarity::RARE, 0);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     TapCellOf("SHOTGUN");
     ASSERT_TRUE(Popup()->btnUn_Equip->Click());
     ASSERT_TRUE(UiController::Instance()->Top()->btnBackPressed->Click()) << "the top bar's back";
@@ -252,7 +256,7 @@ TEST_F(EquipmentScreenTest, AWeaponEquippedInTheLobbyIsTheGunTheSoldierFiresInTh
 
 TEST_F(EquipmentScreenTest, ARefundGivesBackWhatTheLevelsCostAndAnEquippedItemStaysEquipped) {
     const EquipmentPtr helmet = Own("MAJOR HELMET", EquipmentType::Helmet, Rarity::RARE, 4);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     PlayerDataManager::SetGold(10);
     TapCellOf("MAJOR HELMET");
     ASSERT_TRUE(Popup()->btnUn_Equip->Click());
@@ -278,7 +282,7 @@ TEST_F(EquipmentScreenTest, ARefundGivesBackWhatTheLevelsCostAndAnEquippedItemSt
 
 TEST_F(EquipmentScreenTest, TheBlueprintPopUpListsEveryKindInOrder) {
     store->AddResource(ResourceType::Blueprint_Armor, 7);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     auto* popup = dynamic_cast<UiPopupResources*>(brain->UiPopupResources_.Get());
     ASSERT_NE(popup, nullptr);
     auto* misc = engine::Scenes().FindObjectOfType<UiMiscellanies>();
@@ -298,7 +302,7 @@ TEST_F(EquipmentScreenTest, TheBlueprintPopUpListsEveryKindInOrder) {
 
 TEST_F(EquipmentScreenTest, ThePreviewWearsTheEquippedItemsChecksIdsAndTurnsWithTheDrag) {
     Own("CAPTAIN BOOT", EquipmentType::Boot, Rarity::COMMON, 0);
-    OpenFromLobby();
+    OpenEquipmentFromLobby();
     EquipmentChangerPreviewCharacter* preview = Screen()->previewCharacter.Get();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->hat->Name(), "HatBare") << "no helmet: the bare head";

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "EquipmentFixtures.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "game/equipment/EquipmentDataManager.h"
@@ -17,24 +18,12 @@ namespace {
 using namespace game;
 using EquipmentPtr = EquipmentDataManager::EquipmentPtr;
 
-nlohmann::json ReadShipped(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / relative);
-    return nlohmann::json::parse(in);
-}
-
 // The equipment store on the shipped catalogue and stat table, over a store in memory.
-class EquipmentStorageTest : public ::testing::Test {
+class EquipmentStorageTest : public equipment_testing::EquipmentStoreFixture {
 protected:
     void SetUp() override {
-        eng = testing_support::CreateBareEngine(dir);
-        store = eng->scenes()
-                    .CreateScene("Lobby")
-                    .CreateGameObject("EquipmentData")
-                    ->AddComponent<EquipmentDataManager>();
-        store->SetData(
-            std::make_shared<DataItemTemplate>(
-                ReadShipped("data/equipment/item_templates.json").get<DataItemTemplate>()),
-            std::make_shared<DataStats>(ReadShipped("data/equipment/stats.json").get<DataStats>()));
+        EquipmentStoreFixture::SetUp();
+        UseShippedData();
     }
 
     EquipmentPtr Make(const std::string& id, EquipmentType slot, Rarity rarity, int level) {
@@ -42,10 +31,6 @@ protected:
         EXPECT_TRUE(store->AttachTemplate(*item)) << id;
         return item;
     }
-
-    testing_support::TempDir dir;
-    std::unique_ptr<engine::Engine> eng;
-    EquipmentDataManager* store = nullptr;
 };
 
 TEST_F(EquipmentStorageTest, AFreshInstallOwnsNothingAndSortsByRarity) {

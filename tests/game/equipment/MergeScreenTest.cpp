@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EquipmentFixtures.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,6 @@
 #include "game/equipment/UiMergeEquipment.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
-#include "support/GameFixture.h"
 
 namespace {
 
@@ -34,24 +34,14 @@ std::string CellState(const ItemMergeEquipment& cell) {
 }
 
 // The shipped game in the lobby with the merge screen open over the equipment screen.
-class MergeScreenTest : public testing_support::GameFixture {
+class MergeScreenTest : public equipment_testing::EquipmentLobbyFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        ASSERT_TRUE(BootToLobby());
-        store = EquipmentDataManager::Instance();
-        brain = UiEquipmentSystemBrain::Instance();
-        ASSERT_NE(store, nullptr);
-        ASSERT_NE(brain, nullptr);
+        EquipmentLobbyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(brain->UiMergeEquipment_.Get(), nullptr)
             << "the merge screen is part of the equipment template";
-    }
-
-    void Own(const std::string& id, EquipmentType slot, Rarity rarity, int level) {
-        EquipmentPtr item = store->CreateNewEquipment(id, level, slot, rarity, false);
-        ASSERT_TRUE(store->AttachTemplate(*item)) << id;
-        store->AddEquipment(item);
-        store->SaveAllEquipments();
     }
     void Equip(const std::string& id, EquipmentType slot, Rarity rarity, int level) {
         EquipmentPtr item = store->CreateNewEquipment(id, level, slot, rarity, true);
@@ -61,12 +51,8 @@ protected:
 
     // Lobby -> equipment button -> merge button, as the player does it.
     void OpenMerge() {
-        UiMainLobby* lobby = UiController::Instance()->MainLobby();
-        ASSERT_NE(lobby, nullptr);
-        ASSERT_TRUE(lobby->btnEquipment->Click());
-        eng->RunFrames(2);
+        ASSERT_NO_FATAL_FAILURE(OpenEquipmentFromLobby());
         UiEquipmentSystem* screen = brain->UiEquipmentSystem_.Get();
-        ASSERT_TRUE(screen->IsShow());
         ASSERT_TRUE(screen->inventoryManager->btnMerge->Click());
         eng->RunFrames(2);
         ASSERT_TRUE(Merge()->IsShow());
@@ -113,9 +99,6 @@ protected:
             out.push_back(e.Id + " " + RarityName(e.Rarity) + " " + std::to_string(e.CurrentLevel));
         return out;
     }
-
-    EquipmentDataManager* store = nullptr;
-    UiEquipmentSystemBrain* brain = nullptr;
 };
 
 TEST_F(MergeScreenTest, ARareHelmetBaseTakesRareHelmetsLocksCommonOnesAndMergesIntoAnEpic) {
