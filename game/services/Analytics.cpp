@@ -6,7 +6,7 @@
 
 namespace game {
 
-void Analytics::Report(const std::string& event, const std::string& detail) {
+void Analytics::Report(const std::string& event, const std::string& detail, const std::string& countedAs) {
     if (detail.empty())
         engine::log::Debug("analytics: {}", event);
     else
@@ -15,7 +15,7 @@ void Analytics::Report(const std::string& event, const std::string& detail) {
     if (!engine::Engine::HasCurrent())
         return;
     if (GameService* host = GameService::Instance())
-        host->CountEvent(event);
+        host->CountEvent(countedAs.empty() ? event : countedAs);
 }
 
 void Analytics::SetUserProperty(const std::string& key, const std::string& value) {
@@ -55,7 +55,8 @@ void Analytics::LogLevelCollectRainBowTheSecond(int level) {
     Report("LogLevelCollectRainBowTheSecond", std::to_string(level));
 }
 void Analytics::LogEventByName(const std::string& name) {
-    Report("LogEventByName", name);
+    // A designer reads the funnel by the event's own name, not by the facade call that sent it.
+    Report("LogEventByName", name, name);
 }
 void Analytics::LogEventWatchVideo(const std::string& name) {
     Report("LogEventWatchVideo", name);

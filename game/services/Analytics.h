@@ -28,8 +28,10 @@ public:
     static void LogEventWatchVideo(const std::string& name);
 
 private:
-    // Logs and counts one event; `detail` is "" or the event's argument.
-    static void Report(const std::string& event, const std::string& detail);
+    // Logs one event and counts it under `countedAs` (the event itself when empty); `detail` is ""
+    // or the event's argument.
+    static void Report(const std::string& event, const std::string& detail,
+                       const std::string& countedAs = "");
 };
 
 }  // namespace game

@@ -157,7 +157,7 @@ TEST_F(EquipmentScreenTest, BothLevelUpPathsReportTheGoldPaidToAnalytics) {
     TapCellOf("CORPORAL HELMET");
     auto byName = [] {
         const auto& counts = GameService::Instance()->EventCounts();
-        const auto it = counts.find("LogEventByName");
+        const auto it = counts.find("pay_gold_max_level");
         return it == counts.end() ? 0 : it->second;
     };
     const spdlog::level::level_enum level = engine::log::Logger()->level();

@@ -47,7 +47,8 @@ TEST(AnalyticsTest, TheFirstReportMakesTheServicesHostOnceAndEveryReportIsCounte
     EXPECT_EQ(game::GameService::Instance(), host);
     EXPECT_EQ(host->EventCounts().at("LogTapToPlay"), 1);
     EXPECT_EQ(host->EventCounts().at("LogEndGameWin"), 1);
-    EXPECT_EQ(host->EventCounts().at("LogEventByName"), 2);
+    EXPECT_EQ(host->EventCounts().at("shop_open"), 2);
+    EXPECT_FALSE(host->EventCounts().contains("LogEventByName"));
 
     // It survives scene loads, and waits for a readiness nothing sets.
     eng->RunFrames(3);
