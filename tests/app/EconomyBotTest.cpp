@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sim/AutoplayBot.h"
+#include "app/sim/BackKey.h"
 #include "app/sim/HeadlessHost.h"
 #include "app/sim/PlayLog.h"
 #include "engine/platform/Platform.h"
@@ -57,6 +58,7 @@ protected:
     bool PlayUntilInGame(sim::AutoplayBot& bot, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             eng->Frame(testing_support::kFrameStep);
+            sim::AnswerBackKey(*eng);
             bot.Step(*eng);
             log.Observe(*eng);
             if (InGame())
@@ -177,6 +179,7 @@ TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVis
     bool opened = false;
     for (int i = 0; i < 60 * 60 && !opened; ++i) {
         eng->Frame(testing_support::kFrameStep);
+        sim::AnswerBackKey(*eng);
         bot.Step(*eng);
         opened = screen->IsShow();
     }
