@@ -18,6 +18,11 @@
 #include "game/equipment/UiEquipmentSystem.h"
 #include "game/equipment/UiEquipmentSystemBrain.h"
 #include "game/equipment/UiPopupEquipment.h"
+#include "game/shop/D_SurvivorShop.h"
+#include "game/shop/UiDailyShop.h"
+#include "game/shop/UiOpenCrate.h"
+#include "game/shop/UiSupplies.h"
+#include "game/shop/UiSurvivorShop.h"
 #include "game/ui/LuckyWheel.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
@@ -43,6 +48,22 @@ game::UiPopupEquipment* ItemPopup() {
     return popup && popup->IsShow() ? popup : nullptr;
 }
 
+game::UiSurvivorShop* ShopScreen() {
+    game::UiSurvivorShop* shop = game::UiSurvivorShop::Instance();
+    return shop && shop->IsShow() ? shop : nullptr;
+}
+
+// The crate screen over the shop, when it shows.
+game::UiOpenCrate* CrateScreen() {
+    game::UiSurvivorShop* shop = game::UiSurvivorShop::Instance();
+    game::UiOpenCrate* crate = shop ? shop->UiOpenCrate_.Get() : nullptr;
+    return crate && crate->IsShow() ? crate : nullptr;
+}
+
+bool ObjectShown(const engine::SceneRef<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
 game::UiMainLobby* Lobby() {
     const game::UiController* screens = game::UiController::Instance();
     return screens ? screens->MainLobby() : nullptr;
@@ -64,7 +85,7 @@ struct Purchase {
 }  // namespace
 
 std::vector<EconomyStep> DefaultEconomySteps() {
-    return {EconomyStep::LuckyWheel, EconomyStep::Equip, EconomyStep::Upgrades};
+    return {EconomyStep::LuckyWheel, EconomyStep::Shop, EconomyStep::Equip, EconomyStep::Upgrades};
 }
 
 void EconomyBot::BeginVisit() {
@@ -72,6 +93,9 @@ void EconomyBot::BeginVisit() {
     m_taps = 0;
     m_visitOpen = true;
     m_spun = false;
+    m_giftTried = m_videoNormalTried = m_videoAdvanceTried = false;
+    m_crateTaps = 0;
+    m_shopOpenTaps = 0;
     m_unreachable.clear();
     ++m_stats.visits;
 }
@@ -86,6 +110,26 @@ game::LuckyWheel* EconomyBot::FindWheel(engine::Engine& engine) {
 bool EconomyBot::LeaveScreens(engine::Engine& engine, const TapFn& tap) {
     if (game::UiPopupEquipment* popup = ItemPopup())
         return tap(popup->btnClose.Get()) || tap(popup->btnCloseBg.Get());
+    if (game::UiOpenCrate* crate = CrateScreen()) {
+        // The card or grid of what came out: tapped away once it lets itself be closed.
+        game::OpenOneCrate* one = crate->OpenOneCrate_.Get();
+        game::OpenMultiCrates* many = crate->OpenMultiCrates_.Get();
+        if (one && one->IsShow() && (tap(one->btnSkip.Get()) || tap(one->btnClose.Get())))
+            return true;
+        if (many && many->IsShow() && tap(many->btnClose.Get()))
+            return true;
+        return true;  // it may not be closable yet
+    }
+    if (game::UiSurvivorShop* shop = ShopScreen()) {
+        if (tap(shop->btnBack.Get()) || (m_clear && (*m_clear)(shop->btnBack.Get())))
+            return true;
+        const game::UiController* screens = game::UiController::Instance();
+        game::UiTop* top = screens ? screens->Top() : nullptr;
+        if (top != nullptr && tap(top->btnBackPressed.Get()))
+            return true;
+        engine::log::Warning("economy: no way back out of the shop reachable");
+        return true;
+    }
     game::LuckyWheel* wheel = FindWheel(engine);
     const bool wheelOpen = wheel != nullptr && wheel->IsShow();
     game::UiEquipmentSystem* screen = EquipmentScreen();
@@ -143,6 +187,72 @@ EconomyBot::StepResult EconomyBot::Wheel(engine::Engine& engine, const TapFn& ta
     if (lobby == nullptr)
         return StepResult::Finished;
     return Press(lobby->btnLuckySpin.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
+}
+
+EconomyBot::StepResult EconomyBot::Shop(engine::Engine& engine, const TapFn& tap) {
+    if (CrateScreen() != nullptr)
+        return LeaveScreens(engine, tap) ? StepResult::Busy : StepResult::Finished;
+    game::UiSurvivorShop* shop = ShopScreen();
+    if (shop == nullptr) {
+        if (m_giftTried && m_videoNormalTried && m_videoAdvanceTried)
+            return StepResult::Finished;  // been in and come out (a crate may have closed it)
+        if (ItemPopup() != nullptr || EquipmentScreen() != nullptr) {
+            if (LeaveScreens(engine, tap))
+                return StepResult::Busy;
+        }
+        game::UiMainLobby* lobby = Lobby();
+        // A shop button that opens nothing is not pressed for ever.
+        if (lobby == nullptr || m_shopOpenTaps >= 3)
+            return StepResult::Finished;
+        if (!Press(lobby->btnSkin.Get()))
+            return StepResult::NeedsLobby;
+        ++m_shopOpenTaps;
+        return StepResult::Busy;
+    }
+    // The day's free gift: the first daily offer while it is free and not yet taken.
+    if (!m_giftTried) {
+        m_giftTried = true;
+        game::UiDailyShop* daily = shop->UiDailyShop_.Get();
+        game::ItemDailyShop* gift =
+            daily && !daily->itemDailyShops.empty() ? daily->itemDailyShops.front().Get() : nullptr;
+        if (gift && gift->currentItem && gift->currentItem->currencyType == game::CurrencyType::FREE &&
+            !gift->currentItem->isPurchased && tap(gift->btnPurchase.Get())) {
+            ++m_stats.freeGifts;
+            return StepResult::Busy;
+        }
+    }
+    game::UiNormalSupplies* supplies = shop->UiNormalSupplies_.Get();
+    if (supplies == nullptr)
+        return StepResult::Finished;
+    // The crates that are free for a video this period (the video pays them, or not).
+    const auto freeCrate = [&](bool& tried, const engine::SceneRef<engine::GameObject>& free,
+                               const engine::SceneRef<engine::Button>& button) {
+        if (tried)
+            return false;
+        tried = true;
+        engine::Button* b = button.Get();
+        if (!ObjectShown(free) || b == nullptr || !b->IsInteractable() || !tap(b))
+            return false;
+        ++m_stats.freeCratesAsked;
+        return true;
+    };
+    if (freeCrate(m_videoNormalTried, supplies->notiVideoNormal, supplies->btnVideoNormal) ||
+        freeCrate(m_videoAdvanceTried, supplies->notiVideoAdvance, supplies->btnVideoAdvance))
+        return StepResult::Busy;
+    // Crates with gems, the dearer one while it is affordable: it rolls better items.
+    const game::D_SurvivorShop& prices = game::UiSurvivorShop::Data();
+    const int gems = game::Profile().GetGem();
+    engine::Button* buy = nullptr;
+    if (gems >= prices.advanceCratePrice)
+        buy = supplies->btnOpenAdvance.Get();
+    else if (gems >= prices.normalCratePrice)
+        buy = supplies->btnOpenNormal.Get();
+    if (buy != nullptr && m_crateTaps < kMaxCratesPerVisit && tap(buy)) {
+        ++m_crateTaps;
+        ++m_stats.cratesBought;
+        return StepResult::Busy;
+    }
+    return StepResult::Finished;  // the next step backs out of the shop
 }
 
 bool EconomyBot::Unreachable(const std::shared_ptr<game::Equipment>& item) const {
@@ -280,6 +390,9 @@ EconomyBot::Outcome EconomyBot::Run(engine::Engine& engine, const TapFn& tap) {
         switch (m_steps[m_step]) {
             case EconomyStep::LuckyWheel:
                 result = Wheel(engine, tap);
+                break;
+            case EconomyStep::Shop:
+                result = Shop(engine, tap);
                 break;
             case EconomyStep::Equip:
                 result = Equip(engine, tap);

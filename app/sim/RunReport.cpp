@@ -56,6 +56,9 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
                           {"itemsEquipped", bought.itemsEquipped},
                           {"statUpgrades", bought.statUpgrades},
                           {"itemLevelUps", bought.itemLevelUps},
+                          {"freeGifts", bought.freeGifts},
+                          {"freeCratesAsked", bought.freeCratesAsked},
+                          {"cratesBought", bought.cratesBought},
                           {"visitsCutShort", bought.visitsCutShort}};
     json["levels"] = std::move(levels);
     json["totals"] = {{"levelsWon", won},

@@ -118,32 +118,47 @@ TEST_F(ReplayTest, ThreeRecordedLevelsReplayBitForBitInAFreshProcess) {
 }
 
 TEST_F(ReplayTest, AReplayWithOneInputDroppedStopsAtTheFirstDifference) {
-    // Each kind of loss: a tap on a button (down and up both gone would be the same tap never
-    // made; one half of it is enough to lose the click) and one push of the stick in a level.
+    // Each kind of loss: a tap on a button (one half of it is enough to lose the click), and the
+    // push of the stick that turned the soldier hardest (a small one may change nothing when he
+    // stands, and the replay cannot tell what left no trace in the world).
+    const std::string text = ReadText(File());
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::size_t firstTap = 0, hardestPush = 0;
+    float hardest = -1.0f;
+    glm::vec2 last{0.0f};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto j = nlohmann::json::parse(lines[i]);
+        if (firstTap == 0 && j.value("input", "") == "touchDown")
+            firstTap = i;
+        if (j.value("input", "") == "stick") {
+            const glm::vec2 axes{j["x"].get<float>(), j["y"].get<float>()};
+            if (glm::length(axes - last) > hardest) {
+                hardest = glm::length(axes - last);
+                hardestPush = i;
+            }
+            last = axes;
+        }
+    }
     struct Case {
         const char* name;
-        const char* kind;
-        int which;  // the n-th line of that kind
+        std::size_t line;
     } cases[] = {
-        {"a lobby tap", "\"touchDown\"", 1},
-        {"a stick push", "\"stick\"", 2000},
+        {"a lobby tap", firstTap},
+        {"a stick push", hardestPush},
     };
-    const std::string text = ReadText(File());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        int seen = 0;
-        bool dropped = false;
+        ASSERT_GT(c.line, 0u);
         std::string changed;
-        for (const std::string& line : lines) {
-            if (!dropped && line.find(c.kind) != std::string::npos && seen++ == c.which) {
+        bool dropped = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i == c.line)
                 dropped = true;
-                continue;
-            }
-            changed += line + "\n";
+            else
+                changed += lines[i] + "\n";
         }
         ASSERT_TRUE(dropped);
         testing_support::TempDir scratch;
