@@ -59,6 +59,7 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
                           {"freeGifts", bought.freeGifts},
                           {"freeCratesAsked", bought.freeCratesAsked},
                           {"cratesBought", bought.cratesBought},
+                          {"merges", bought.merges},
                           {"visitsCutShort", bought.visitsCutShort}};
     json["levels"] = std::move(levels);
     json["totals"] = {{"levelsWon", won},
