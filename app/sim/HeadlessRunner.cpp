@@ -336,7 +336,8 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream* 
         const EconomyStats& spent = bot.economyStats();
         out << "economy: " << EconomyPolicyName(options.economy) << ", " << spent.wheelSpins
             << " free spins, " << spent.itemsEquipped << " items equipped, " << spent.statUpgrades
-            << " stat upgrades, " << spent.itemLevelUps << " item level-ups\n";
+            << " stat upgrades, " << spent.itemLevelUps << " item level-ups, " << spent.cratesBought
+            << " crates bought, " << spent.merges << " merges\n";
     }
     if (report.failedWrites > 0) {
         out << "saves: " << report.failedWrites << " writes to '" << store.Path().string()
