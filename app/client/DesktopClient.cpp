@@ -20,6 +20,7 @@
 #include "app/client/WorldRenderer.h"
 #include "app/client/audio/SdlMixerBackend.h"
 #include "app/sim/AutoplayBot.h"
+#include "app/sim/BackKey.h"
 #include "app/sim/ContentCheck.h"
 #include "app/sim/ExitCodes.h"
 #include "engine/EngineSetup.h"
@@ -566,8 +567,10 @@ int RunDesktopClient(const ClientOptions& options) {
         for (int i = 0; i < steps; ++i) {
             steering.Apply(eng->scenes());
             eng->Frame(kStep);
-            if (options.autoplay)
+            if (options.autoplay) {
+                sim::AnswerBackKey(*eng);  // the bot's back key reaches the game through the input
                 bot.Step(*eng);
+            }
             if (scriptedRelease) {
                 input->FeedPrimaryButton(false);
                 input->FeedKey(engine::Key::Escape, false);

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/VirtualJoystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +20,7 @@
 #include "game/core/LevelManager.h"
 #include "game/enemies/AIManager.h"
 #include "game/skills/SkillUISystem.h"
+#include "game/ui/PopupRateGame.h"
 #include "game/ui/PopupRewardEndGame.h"
 #include "game/ui/PopupShowRewards.h"
 #include "game/ui/UICanvas.h"
@@ -165,7 +165,9 @@ void AutoplayBot::UseSkills(engine::Engine& engine) {
     if (row == nullptr)
         return;
     for (const auto& b : row->buttonSkills) {
-        if (row->IsReady(b.skillType) && b.m_Button->Click()) {
+        engine::Button* button = b.m_Button.Get();
+        if (row->IsReady(b.skillType) && button != nullptr && button->IsInteractable() &&
+            Tap(engine, button)) {
             m_lastSkillAt = now;
             ++m_stats.skillsPressed;
             return;
@@ -179,36 +181,38 @@ void AutoplayBot::OnResultScreen(engine::Engine& engine, double secondsShown) {
     const bool won = gm->GetLevelManager()->Result == game::LevelResult::Win;
     if (won) {
         game::UiWin* win = screens ? screens->Win() : nullptr;
-        if (win && win->IsShow() && !win->RewardTaken()) {
-            if (engine::Button* collect = win->btnCollectGem.Get())
-                collect->Click();
-        }
+        if (win && win->IsShow() && !win->RewardTaken())
+            TapOrClear(engine, win->btnCollectGem.Get());
     } else if (game::UiLose* lose = screens ? screens->Lose() : nullptr; lose && lose->IsShow()) {
         const double now = engine.time().unscaledTime();
         engine::Button* revive = lose->btnRevive.Get();
         const engine::Image* window = lose->imgSkipLevelBg.Get();
         const bool reviveOpen = revive && revive->gameObject().activeInHierarchy() &&
-                                (window == nullptr || window->fillAmount < 1.0f);
-        if (!m_reviveAsked && reviveOpen) {
-            if (revive->Click()) {
-                m_reviveAsked = true;
-                m_reviveAskedAt = now;
-                ++m_stats.revivesAsked;
-                return;
-            }
+                                revive->IsInteractable() && (window == nullptr || window->fillAmount < 1.0f);
+        if (!FingerFree())
+            return;
+        if (!m_reviveAsked && reviveOpen && TapOrClear(engine, revive)) {
+            m_reviveAsked = true;
+            m_reviveAskedAt = now;
+            ++m_stats.revivesAsked;
+            return;
         }
         if (m_reviveAsked && now - m_reviveAskedAt < kReviveWait && reviveOpen)
             return;  // the video may still pay out
-        if (engine::Button* retry = lose->btnRetry.Get())
-            retry->Click();
+        TapOrClear(engine, lose->btnRetry.Get());
     }
     if (secondsShown >= kGiveUp) {
+        engine::log::Warning("autoplay: the result screen led nowhere in {} s; loading the level", kGiveUp);
         engine.time().SetTimeScale(1);
         gm->LoadLevel();
     }
 }
 
 bool AutoplayBot::Tap(engine::Engine& engine, engine::Button* button) {
+    // One finger: a new touch waits for the last one's lift to be seen by a frame (fed together,
+    // the lift would be lost and the button never clicked).
+    if (!FingerFree())
+        return false;
     glm::vec2 point{0.0f};
     if (!Shown(button) || !ScreenCentre(*button, point))
         return false;
@@ -219,6 +223,20 @@ bool AutoplayBot::Tap(engine::Engine& engine, engine::Button* button) {
     m_fingerDown = true;
     m_fingerAt = point;
     return true;
+}
+
+bool AutoplayBot::TapOrClear(engine::Engine& engine, engine::Button* button) {
+    if (!FingerFree())
+        return false;
+    if (Tap(engine, button))
+        return true;
+    glm::vec2 point{0.0f};
+    if (Shown(button) && ScreenCentre(*button, point)) {
+        engine::Graphic* over = engine::RaycastInterface(engine.scenes(), point);
+        if (over != nullptr && ButtonAt(over) != button)
+            ClearCover(engine, over, engine.time().unscaledTime());
+    }
+    return false;
 }
 
 void AutoplayBot::ClearCover(engine::Engine& engine, engine::Graphic* hit, double now) {
@@ -250,14 +268,23 @@ void AutoplayBot::ClearCover(engine::Engine& engine, engine::Graphic* hit, doubl
             m_rewardVideoAsked = false;
         return;
     }
+    // The rating prompt (over a result screen, say): no thanks.
+    if (auto* rate = dynamic_cast<game::PopupRateGame*>(cover)) {
+        if (Tap(engine, rate->btnNoThanks.Get()))
+            ++m_stats.lobbyPopups;
+        return;
+    }
     // A pop-up the bot does not know: its close button, else the phone's back key.
     if (Tap(engine, CloseButtonOf(*cover))) {
         ++m_stats.lobbyPopups;
         return;
     }
+    if (m_backDown)
+        return;
     engine::log::Warning("autoplay: {} covers the play button and has no close button; pressing back",
                          cover->gameObject().Name());
-    cover->OnBackPressed();
+    engine.GetSubsystem<engine::Input>()->FeedKey(engine::Key::Escape, true);
+    m_backDown = true;
     ++m_stats.lobbyPopups;
 }
 
@@ -319,6 +346,11 @@ void AutoplayBot::Step(engine::Engine& engine) {
     if (input != nullptr && m_fingerDown) {
         input->FeedTouchUp(kFinger, m_fingerAt);
         m_fingerDown = false;
+        m_liftedOnFrame = m_frames;
+    }
+    if (input != nullptr && m_backDown) {
+        input->FeedKey(engine::Key::Escape, false);
+        m_backDown = false;
     }
     if (gm == nullptr || input == nullptr || gm->IsLevelLoading || gm->GetLevelManager() == nullptr)
         return;
@@ -335,6 +367,8 @@ void AutoplayBot::Step(engine::Engine& engine) {
             input->FeedPrimaryButton(true);  // the first touch starts the waves
             m_touchPending = true;
         }
+        if (m_lastState == static_cast<int>(game::GameState::IN_GAME))
+            input->FeedStick(glm::vec2(0.0f));  // the stick lets go at the end of a level
         m_lastState = static_cast<int>(state);
         m_stateSince = now;
         if (state == game::GameState::LOBBY && m_economy) {
@@ -353,15 +387,9 @@ void AutoplayBot::Step(engine::Engine& engine) {
             InLobby(engine, now);
             break;
         case game::GameState::IN_GAME: {
-            // The level's joystick, looked up once per level rather than every frame.
-            if (!m_joystick)
-                m_joystick = engine.scenes().FindObjectOfType<engine::VirtualJoystick>();
             TrackKills(engine);
             UseSkills(engine);
-            if (engine::VirtualJoystick* stick = m_joystick.Get()) {
-                const glm::vec2 axes = Steer();
-                stick->SetAxes(axes.x, axes.y);
-            }
+            input->FeedStick(Steer());
             break;
         }
         case game::GameState::END_GAME:

@@ -4,8 +4,9 @@
 // come close, towards loot lying near, else in slow circles (or towards zombies held up far
 // away), and casts a ready skill while zombies crowd in. On the win screen it collects the gems;
 // on the lose screen it asks once per attempt for the revive video and retries when no revive
-// comes. It drives the game through its own buttons,
-// operations and joystick, exactly where a player's input would go.
+// comes. Everything it does reaches the game through the engine's input, as a player's fingers
+// would: taps on buttons (through the interface's hit test), the stick, the back key; so a
+// recording of the input replays its game.
 //
 // In the lobby it plays with a finger: it taps the play button in the middle of its rectangle
 // through the interface's own hit test, and when something else is on top there (the reward
@@ -24,7 +25,6 @@ namespace engine {
 class Button;
 class Engine;
 class Graphic;
-class VirtualJoystick;
 }  // namespace engine
 
 namespace game {
@@ -94,6 +94,9 @@ private:
     // Touches the middle of `button` with a finger, lifted after the next frame, when the hit test
     // there finds this button; false (and no touch) when it is hidden or covered.
     bool Tap(engine::Engine& engine, engine::Button* button);
+    // Taps `button`, else deals with what covers it; true when it tapped.
+    bool TapOrClear(engine::Engine& engine, engine::Button* button);
+    bool FingerFree() const { return !m_fingerDown && m_liftedOnFrame != m_frames; }
     void UseSkills(engine::Engine& engine);
 
     AutoplayStats m_stats;
@@ -105,8 +108,11 @@ private:
     int m_lastState = -1;
     double m_stateSince = 0;
     bool m_touchPending = false;
-    // A finger put down in the lobby, lifted at the same point after the next frame.
+    // A finger put down on a button, lifted at the same point after the next frame.
     bool m_fingerDown = false;
+    std::uint64_t m_liftedOnFrame = 0;
+    // The back key, pressed for one frame.
+    bool m_backDown = false;
     glm::vec2 m_fingerAt{0.0f};
     double m_nextTapAt = 0;
     // The reward pop-up's video was asked for, at this time (real seconds).
@@ -115,7 +121,6 @@ private:
     // The revive video of this attempt was asked for, at this time (real seconds).
     bool m_reviveAsked = false;
     double m_reviveAskedAt = 0;
-    engine::Ref<engine::VirtualJoystick> m_joystick;
     // Kill progress: the living zombies last seen and when their number last went down.
     int m_lastAlive = 0;
     double m_lastKillAt = 0;

@@ -55,7 +55,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
     // Numbers and choices are read as text and checked below, so that a refusal says what is
     // wanted in words.
     std::string frames, levels, seed, width, height;
-    std::string dataDir, assets, report;
+    std::string dataDir, assets, report, record, replay;
     std::string adPolicy = "watch";
     std::string economy = "play";
     bool headlessFlag = false, autoplay = false, noAutoplay = false;
@@ -88,6 +88,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
                    "Headless (implied): stop once N levels are won, or at the frame limit with exit code 1; "
                    "0: no goal, run --frames");
     app.add_option("--report", report, "Headless (implied): write a JSON report of the run into this file");
+    app.add_option("--record", record,
+                   "Headless (implied): record the run (seed, content hash, every input by frame, the world "
+                   "each second) into this file; the run starts from a new game, saves kept in memory");
+    app.add_option(
+        "--replay", replay,
+        "Headless (implied): play a recording again, with its seed and settings, checking the world "
+        "each second; stops at the first difference (exit code 8), or before the start when the "
+        "recording is unusable or the content changed (exit code 7)");
     app.add_flag("--watch", o.watch, "In the window: the bot plays while you watch");
     app.add_option("--until", o.until,
                    "With --screenshot: take it once the win or lose screen has been up for a second");
@@ -146,7 +154,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
         errors.push_back("--autoplay and --no-autoplay contradict each other: choose one");
     // The option that made the run headless, for the messages below.
     std::string headlessBy;
-    for (const char* option : {"--headless", "--autoplay", "--levels", "--report"}) {
+    for (const char* option : {"--headless", "--autoplay", "--levels", "--report", "--record", "--replay"}) {
         if (headlessBy.empty() && count(option) > 0)
             headlessBy = option;
     }
@@ -160,6 +168,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
         if (!o.screenshot.empty() || count("--screenshot") > 0)
             errors.push_back("--screenshot pictures the window; it cannot be combined with " + why);
     }
+    if (count("--replay") > 0) {
+        // The recording decides these; a second say would be quietly ignored.
+        for (const char* option : {"--seed", "--frames", "--levels", "--economy", "--ad-policy", "--lang",
+                                   "--data-dir", "--record", "--autoplay", "--no-autoplay"}) {
+            if (count(option) > 0)
+                errors.push_back(std::string("--replay plays the recording with its own settings; ") +
+                                 option + " cannot be combined with it");
+        }
+    }
+    if (count("--record") > 0 && count("--data-dir") > 0)
+        errors.push_back(
+            "--record starts from a new game with its saves in memory; --data-dir cannot be combined "
+            "with it");
     if (count("--until") > 0 && count("--screenshot") == 0)
         errors.push_back("--until says when to take the screenshot; it needs --screenshot FILE.png");
 
@@ -175,6 +196,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, bool ha
     o.run.adPolicy = adPolicy == "skip" ? AdPolicy::Skip : AdPolicy::Watch;
     o.run.economy = economy == "none" ? EconomyPolicy::None : EconomyPolicy::Play;
     o.run.reportPath = report;
+    o.run.recordPath = record;
+    o.run.replayPath = replay;
     o.run.assetsDir = assets.empty() ? DefaultAssetsDir() : std::filesystem::path(assets);
     o.run.dataDir =
         dataDir.empty() ? engine::DefaultDataFolder("zombie-defense") : std::filesystem::path(dataDir);

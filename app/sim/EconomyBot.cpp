@@ -15,9 +15,19 @@
 #include "game/equipment/InventoryManager.h"
 #include "game/equipment/ItemEquipment.h"
 #include "game/equipment/ItemEquippedSlot.h"
+#include "game/equipment/ItemMergeEquipment.h"
+#include "game/equipment/MergeBotManager.h"
+#include "game/equipment/MergeTopManager.h"
 #include "game/equipment/UiEquipmentSystem.h"
 #include "game/equipment/UiEquipmentSystemBrain.h"
+#include "game/equipment/UiMergeBottomBar.h"
+#include "game/equipment/UiMergeEquipment.h"
 #include "game/equipment/UiPopupEquipment.h"
+#include "game/shop/D_SurvivorShop.h"
+#include "game/shop/UiDailyShop.h"
+#include "game/shop/UiOpenCrate.h"
+#include "game/shop/UiSupplies.h"
+#include "game/shop/UiSurvivorShop.h"
 #include "game/ui/LuckyWheel.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
@@ -43,6 +53,64 @@ game::UiPopupEquipment* ItemPopup() {
     return popup && popup->IsShow() ? popup : nullptr;
 }
 
+game::UiSurvivorShop* ShopScreen() {
+    game::UiSurvivorShop* shop = game::UiSurvivorShop::Instance();
+    return shop && shop->IsShow() ? shop : nullptr;
+}
+
+// The crate screen over the shop, when it shows.
+game::UiOpenCrate* CrateScreen() {
+    game::UiSurvivorShop* shop = game::UiSurvivorShop::Instance();
+    game::UiOpenCrate* crate = shop ? shop->UiOpenCrate_.Get() : nullptr;
+    return crate && crate->IsShow() ? crate : nullptr;
+}
+
+bool ObjectShown(const engine::SceneRef<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+game::UiMergeEquipment* MergeScreen(bool shownOnly = true) {
+    const game::UiEquipmentSystemBrain* brain = game::UiEquipmentSystemBrain::Instance();
+    game::UiMergeEquipment* screen = brain ? brain->UiMergeEquipment_.Get() : nullptr;
+    return screen && (!shownOnly || screen->IsShow()) ? screen : nullptr;
+}
+
+using ItemPtr = std::shared_ptr<game::Equipment>;
+
+// Whether `material` may go into a merge on `base`: the same slot and rarity, not worn.
+bool MaterialFor(const game::Equipment& base, const ItemPtr& material) {
+    return material && material.get() != &base && !material->IsEquip &&
+           material->EquipmentType == base.EquipmentType && material->Rarity == base.Rarity;
+}
+
+// A base that `need` materials among `items` can merge, the worn one first; null when none.
+ItemPtr MergeBase(const std::vector<ItemPtr>& items, std::size_t need) {
+    ItemPtr found;
+    for (const ItemPtr& base : items) {
+        if (!base || base->Rarity == game::Rarity::LEGENDARY || (found && found->IsEquip))
+            continue;
+        std::size_t materials = 0;
+        for (const ItemPtr& other : items)
+            materials += MaterialFor(*base, other) ? 1 : 0;
+        if (materials >= need && (!found || base->IsEquip))
+            found = base;
+    }
+    return found;
+}
+
+// The owned items and the worn ones.
+std::vector<ItemPtr> AllItems() {
+    std::vector<ItemPtr> items;
+    if (game::EquipmentDataManager* store = game::EquipmentDataManager::Instance()) {
+        items = store->ListAllEquipments;
+        for (int slot = 0; slot < game::kEquipmentTypeCount; ++slot) {
+            if (ItemPtr worn = store->GetCurrentEquippedEquipment(static_cast<game::EquipmentType>(slot)))
+                items.push_back(std::move(worn));
+        }
+    }
+    return items;
+}
+
 game::UiMainLobby* Lobby() {
     const game::UiController* screens = game::UiController::Instance();
     return screens ? screens->MainLobby() : nullptr;
@@ -64,7 +132,8 @@ struct Purchase {
 }  // namespace
 
 std::vector<EconomyStep> DefaultEconomySteps() {
-    return {EconomyStep::LuckyWheel, EconomyStep::Equip, EconomyStep::Upgrades};
+    return {EconomyStep::LuckyWheel, EconomyStep::Shop, EconomyStep::Equip, EconomyStep::Merge,
+            EconomyStep::Upgrades};
 }
 
 void EconomyBot::BeginVisit() {
@@ -72,6 +141,11 @@ void EconomyBot::BeginVisit() {
     m_taps = 0;
     m_visitOpen = true;
     m_spun = false;
+    m_giftTried = m_videoNormalTried = m_videoAdvanceTried = false;
+    m_crateTaps = 0;
+    m_shopOpenTaps = 0;
+    m_mergeGaveUp = false;
+    m_mergeOpenTaps = 0;
     m_unreachable.clear();
     ++m_stats.visits;
 }
@@ -86,6 +160,30 @@ game::LuckyWheel* EconomyBot::FindWheel(engine::Engine& engine) {
 bool EconomyBot::LeaveScreens(engine::Engine& engine, const TapFn& tap) {
     if (game::UiPopupEquipment* popup = ItemPopup())
         return tap(popup->btnClose.Get()) || tap(popup->btnCloseBg.Get());
+    if (game::UiMergeEquipment* merge = MergeScreen()) {
+        tap(merge->btnClose.Get());
+        return true;
+    }
+    if (game::UiOpenCrate* crate = CrateScreen()) {
+        // The card or grid of what came out: tapped away once it lets itself be closed.
+        game::OpenOneCrate* one = crate->OpenOneCrate_.Get();
+        game::OpenMultiCrates* many = crate->OpenMultiCrates_.Get();
+        if (one && one->IsShow() && (tap(one->btnSkip.Get()) || tap(one->btnClose.Get())))
+            return true;
+        if (many && many->IsShow() && tap(many->btnClose.Get()))
+            return true;
+        return true;  // it may not be closable yet
+    }
+    if (game::UiSurvivorShop* shop = ShopScreen()) {
+        if (tap(shop->btnBack.Get()) || (m_clear && (*m_clear)(shop->btnBack.Get())))
+            return true;
+        const game::UiController* screens = game::UiController::Instance();
+        game::UiTop* top = screens ? screens->Top() : nullptr;
+        if (top != nullptr && tap(top->btnBackPressed.Get()))
+            return true;
+        engine::log::Warning("economy: no way back out of the shop reachable");
+        return true;
+    }
     game::LuckyWheel* wheel = FindWheel(engine);
     const bool wheelOpen = wheel != nullptr && wheel->IsShow();
     game::UiEquipmentSystem* screen = EquipmentScreen();
@@ -143,6 +241,129 @@ EconomyBot::StepResult EconomyBot::Wheel(engine::Engine& engine, const TapFn& ta
     if (lobby == nullptr)
         return StepResult::Finished;
     return Press(lobby->btnLuckySpin.Get()) ? StepResult::Busy : StepResult::NeedsLobby;
+}
+
+EconomyBot::StepResult EconomyBot::Shop(engine::Engine& engine, const TapFn& tap) {
+    if (CrateScreen() != nullptr)
+        return LeaveScreens(engine, tap) ? StepResult::Busy : StepResult::Finished;
+    game::UiSurvivorShop* shop = ShopScreen();
+    if (shop == nullptr) {
+        if (m_giftTried && m_videoNormalTried && m_videoAdvanceTried)
+            return StepResult::Finished;  // been in and come out (a crate may have closed it)
+        if (ItemPopup() != nullptr || EquipmentScreen() != nullptr) {
+            if (LeaveScreens(engine, tap))
+                return StepResult::Busy;
+        }
+        game::UiMainLobby* lobby = Lobby();
+        // A shop button that opens nothing is not pressed for ever.
+        if (lobby == nullptr || m_shopOpenTaps >= 3)
+            return StepResult::Finished;
+        if (!Press(lobby->btnSkin.Get()))
+            return StepResult::NeedsLobby;
+        ++m_shopOpenTaps;
+        return StepResult::Busy;
+    }
+    // The day's free gift: the first daily offer while it is free and not yet taken.
+    if (!m_giftTried) {
+        m_giftTried = true;
+        game::UiDailyShop* daily = shop->UiDailyShop_.Get();
+        game::ItemDailyShop* gift =
+            daily && !daily->itemDailyShops.empty() ? daily->itemDailyShops.front().Get() : nullptr;
+        if (gift && gift->currentItem && gift->currentItem->currencyType == game::CurrencyType::FREE &&
+            !gift->currentItem->isPurchased && tap(gift->btnPurchase.Get())) {
+            ++m_stats.freeGifts;
+            return StepResult::Busy;
+        }
+    }
+    game::UiNormalSupplies* supplies = shop->UiNormalSupplies_.Get();
+    if (supplies == nullptr)
+        return StepResult::Finished;
+    // The crates that are free for a video this period (the video pays them, or not).
+    const auto freeCrate = [&](bool& tried, const engine::SceneRef<engine::GameObject>& free,
+                               const engine::SceneRef<engine::Button>& button) {
+        if (tried)
+            return false;
+        tried = true;
+        engine::Button* b = button.Get();
+        if (!ObjectShown(free) || b == nullptr || !b->IsInteractable() || !tap(b))
+            return false;
+        ++m_stats.freeCratesAsked;
+        return true;
+    };
+    if (freeCrate(m_videoNormalTried, supplies->notiVideoNormal, supplies->btnVideoNormal) ||
+        freeCrate(m_videoAdvanceTried, supplies->notiVideoAdvance, supplies->btnVideoAdvance))
+        return StepResult::Busy;
+    // Crates with gems, the dearer one while it is affordable: it rolls better items.
+    const game::D_SurvivorShop& prices = game::UiSurvivorShop::Data();
+    const int gems = game::Profile().GetGem();
+    engine::Button* buy = nullptr;
+    if (gems >= prices.advanceCratePrice)
+        buy = supplies->btnOpenAdvance.Get();
+    else if (gems >= prices.normalCratePrice)
+        buy = supplies->btnOpenNormal.Get();
+    if (buy != nullptr && m_crateTaps < kMaxCratesPerVisit && tap(buy)) {
+        ++m_crateTaps;
+        ++m_stats.cratesBought;
+        return StepResult::Busy;
+    }
+    return StepResult::Finished;  // the next step backs out of the shop
+}
+
+EconomyBot::StepResult EconomyBot::Merge(engine::Engine& engine, const TapFn& tap) {
+    game::UiMergeEquipment* screen = MergeScreen(false);
+    game::MergeTopManager* top = screen ? screen->TopManager() : nullptr;
+    game::MergeBotManager* grid = screen ? screen->BotManager() : nullptr;
+    if (top == nullptr || grid == nullptr || top->itemMergedMaterials.empty())
+        return StepResult::Finished;
+    const std::size_t need = top->itemMergedMaterials.size();
+    if (!screen->IsShow()) {
+        if (m_mergeGaveUp || m_mergeOpenTaps >= 3 || MergeBase(AllItems(), need) == nullptr)
+            return StepResult::Finished;
+        if (ItemPopup() != nullptr)
+            return LeaveScreens(engine, tap) ? StepResult::Busy : StepResult::Finished;
+        if (const StepResult open = ToEquipmentScreen(engine, tap); open != StepResult::Finished)
+            return open;
+        game::UiEquipmentSystem* equipment = EquipmentScreen();
+        game::InventoryManager* inventory = equipment ? equipment->inventoryManager.Get() : nullptr;
+        if (inventory == nullptr || !tap(inventory->btnMerge.Get()))
+            return StepResult::Finished;
+        ++m_mergeOpenTaps;
+        return StepResult::Busy;
+    }
+    // The cell of the grid that shows `item`.
+    const auto cellOf = [&](const auto& wanted) -> game::ItemMergeEquipment* {
+        for (const auto& ref : grid->listItemUiEquipment) {
+            game::ItemMergeEquipment* cell = ref.Get();
+            if (cell != nullptr && cell->gameObject().activeInHierarchy() && !cell->isLock && wanted(*cell))
+                return cell;
+        }
+        return nullptr;
+    };
+    const auto giveUp = [&] {
+        m_mergeGaveUp = true;
+        return tap(screen->btnClose.Get()) ? StepResult::Busy : StepResult::Finished;
+    };
+    const ItemPtr base = top->CurrentEquipment();
+    if (!base) {
+        const ItemPtr next =
+            m_mergeGaveUp ? nullptr : MergeBase(grid->listAllEquipmentsIncludeEquipped, need);
+        if (next == nullptr)
+            return tap(screen->btnClose.Get()) ? StepResult::Busy : StepResult::Finished;
+        game::ItemMergeEquipment* cell =
+            cellOf([&](const game::ItemMergeEquipment& c) { return c.bindedEquipment == next; });
+        return cell != nullptr && tap(cell->btnClick.Get()) ? StepResult::Busy : giveUp();
+    }
+    if (top->CheckCanMerge()) {
+        game::UiMergeBottomBar* bar = screen->mergeBottomBar.Get();
+        if (bar == nullptr || !tap(bar->btnMerge.Get()))
+            return giveUp();
+        ++m_stats.merges;
+        return StepResult::Busy;
+    }
+    game::ItemMergeEquipment* material = cellOf([&](const game::ItemMergeEquipment& c) {
+        return !c.isTick && MaterialFor(*base, c.bindedEquipment);
+    });
+    return material != nullptr && tap(material->btnClick.Get()) ? StepResult::Busy : giveUp();
 }
 
 bool EconomyBot::Unreachable(const std::shared_ptr<game::Equipment>& item) const {
@@ -281,8 +502,14 @@ EconomyBot::Outcome EconomyBot::Run(engine::Engine& engine, const TapFn& tap) {
             case EconomyStep::LuckyWheel:
                 result = Wheel(engine, tap);
                 break;
+            case EconomyStep::Shop:
+                result = Shop(engine, tap);
+                break;
             case EconomyStep::Equip:
                 result = Equip(engine, tap);
+                break;
+            case EconomyStep::Merge:
+                result = Merge(engine, tap);
                 break;
             case EconomyStep::Upgrades:
                 result = Upgrades(engine, tap);

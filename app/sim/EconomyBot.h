@@ -1,7 +1,9 @@
 #pragma once
 // The headless player between levels: in the lobby, before it presses play, it spends what it has
 // earned as a sensible player would, through the same screens and buttons a finger would use. It
-// takes the lucky wheel's free spin, equips the strongest item of each slot, and buys upgrades
+// takes the lucky wheel's free spin, in the shop the daily free gift, the crates that are free for
+// a video and crates bought with its gems, equips the strongest item of each slot, merges what
+// can be merged (the worn item as the base where it can be), and buys upgrades
 // (the stat panels' levels and equipped items' levels, paid with gold and blueprints), the
 // cheapest first, for as long as it can pay.
 //
@@ -28,12 +30,13 @@ class LuckyWheel;
 namespace sim {
 
 // What the bot spends on between levels, in the order it visits them.
-// Screens still to come get their own steps here when they land: the shop's crates bought with
-// gems, its free crates and daily free gifts (before Equip, so a new item can be worn at once),
-// merging items (after Equip), and building and upgrading the bunker's turrets (after Upgrades).
+// Screens still to come get their own steps here when they land: building and upgrading the
+// bunker's turrets (after Upgrades).
 enum class EconomyStep {
     LuckyWheel,  // the free spin when it is due
+    Shop,        // the daily free gift, the crates free for a video, crates bought with gems
     Equip,       // the strongest owned item of each slot
+    Merge,       // a base and its materials of one slot and rarity into the next rarity, while any
     Upgrades,    // stat levels and equipped items' levels, cheapest first, while affordable
 };
 
@@ -46,6 +49,11 @@ struct EconomyStats {
     int itemsEquipped = 0;
     int statUpgrades = 0;
     int itemLevelUps = 0;
+    int freeGifts = 0;
+    // Free crates asked for (paid by a rewarded video, so only under the "watch" ad policy).
+    int freeCratesAsked = 0;
+    int cratesBought = 0;
+    int merges = 0;
     // Visits cut short by the tap limit (a screen that would not let the bot finish).
     int visitsCutShort = 0;
 };
@@ -65,6 +73,8 @@ public:
     };
     // Taps one visit may take at most, against a screen that never lets a step finish.
     static constexpr int kMaxTapsPerVisit = 400;
+    // Crates bought with gems in one visit at most.
+    static constexpr int kMaxCratesPerVisit = 10;
 
     explicit EconomyBot(std::vector<EconomyStep> steps = DefaultEconomySteps()) : m_steps(std::move(steps)) {}
 
@@ -79,6 +89,8 @@ private:
     StepResult Wheel(engine::Engine& engine, const TapFn& tap);
     StepResult Equip(engine::Engine& engine, const TapFn& tap);
     StepResult Upgrades(engine::Engine& engine, const TapFn& tap);
+    StepResult Shop(engine::Engine& engine, const TapFn& tap);
+    StepResult Merge(engine::Engine& engine, const TapFn& tap);
     // Opens the equipment screen from the lobby (or closes what stands in the way); Finished when
     // it is open.
     StepResult ToEquipmentScreen(engine::Engine& engine, const TapFn& tap);
@@ -98,6 +110,15 @@ private:
     int m_taps = 0;
     bool m_visitOpen = false;
     bool m_spun = false;
+    // This visit's shop offers already tried (a tap that did nothing is not repeated).
+    bool m_giftTried = false;
+    bool m_videoNormalTried = false;
+    bool m_videoAdvanceTried = false;
+    int m_crateTaps = 0;
+    int m_shopOpenTaps = 0;
+    // A merge cell could not be reached this visit: no more merging until the next.
+    bool m_mergeGaveUp = false;
+    int m_mergeOpenTaps = 0;
     // Items a tap could not reach this visit (a cell out of sight), not tried again.
     std::vector<std::weak_ptr<const game::Equipment>> m_unreachable;
     bool Unreachable(const std::shared_ptr<game::Equipment>& item) const;

@@ -17,5 +17,10 @@ inline constexpr int kExitDataFolderInUse = 5;
 // A headless run whose saves did not all reach the disk (full disk, failing device, no store
 // could be opened). A write-protected store is announced, not a failure.
 inline constexpr int kExitSavesFailed = 6;
+// --replay: the recording cannot be read, has another format version, or was recorded on other
+// content (told before the first frame).
+inline constexpr int kExitReplayUnusable = 7;
+// --replay: the game went another way than the recording (the message names the second).
+inline constexpr int kExitReplayDiffers = 8;
 
 }  // namespace sim

@@ -8,13 +8,16 @@
 #include <ostream>
 
 #include "app/sim/AutoplayBot.h"
+#include "app/sim/BackKey.h"
 #include "app/sim/ContentCheck.h"
 #include "app/sim/ExitCodes.h"
 #include "app/sim/PlayLog.h"
 #include "app/sim/ProgressLine.h"
+#include "app/sim/Replay.h"
 #include "app/sim/RunReport.h"
 #include "engine/EngineSetup.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/DataFolderLock.h"
 #include "game/Boot.h"
@@ -53,6 +56,19 @@ ProgressState Progress(engine::Engine& eng) {
     state.gameSeconds = eng.time().time();
     return state;
 }
+
+engine::WallTime FromMicros(std::int64_t micros) {
+    return engine::WallTime(
+        std::chrono::duration_cast<engine::WallTime::duration>(std::chrono::microseconds(micros)));
+}
+
+std::int64_t ToMicros(engine::WallTime time) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
+}
+
+const char* AdPolicyName(AdPolicy policy) {
+    return policy == AdPolicy::Skip ? "skip" : "watch";
+}
 }  // namespace
 
 const char* EconomyPolicyName(EconomyPolicy policy) {
@@ -75,12 +91,56 @@ std::filesystem::path DefaultAssetsDir() {
     return ZD_SOURCE_ASSETS_DIR;
 }
 
-RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream* progress) {
+RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream* progress) {
     const auto wallStart = std::chrono::steady_clock::now();
     const auto wallSeconds = [&wallStart] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
     RunResult result;
+    RunOptions options = given;
+    std::optional<Recording> replay;
+    if (!options.replayPath.empty()) {
+        replay = LoadRecording(options.replayPath, result.error);
+        if (!replay) {
+            result.exitCode = kExitReplayUnusable;
+            return result;
+        }
+        const std::string content = ContentHash(options.assetsDir);
+        if (content != replay->contentHash) {
+            result.exitCode = kExitReplayUnusable;
+            result.error = "the content has changed since '" + options.replayPath.string() +
+                           "' was recorded (content hash " + replay->contentHash + " then, " + content +
+                           " in '" + options.assetsDir.string() +
+                           "' now): the replay would not play the same game";
+            return result;
+        }
+        options.seed = replay->seed;
+        options.lang = replay->lang;
+        options.adPolicy = replay->adPolicy == "skip" ? AdPolicy::Skip : AdPolicy::Watch;
+        options.economy = replay->economy == "none" ? EconomyPolicy::None : EconomyPolicy::Play;
+        options.frames = replay->frames;
+        options.levels = 0;  // the recording's frames, whatever they won
+        options.autoplay = false;
+        options.recordPath.clear();
+        options.dataDir.clear();  // a new game, as the recording started
+        out << "replay: " << options.replayPath.string() << ", seed " << options.seed << ", "
+            << replay->frames << " frames, " << replay->inputs.size() << " input events, "
+            << replay->checks.size() << " world checks\n";
+    }
+    Recording recording;
+    if (!options.recordPath.empty()) {
+        if (!CheckWritable(options.recordPath, result.error)) {
+            result.exitCode = 1;
+            return result;
+        }
+        options.dataDir.clear();  // a new game, so that the replay starts from the same store
+        recording.seed = options.seed;
+        recording.contentHash = ContentHash(options.assetsDir);
+        recording.lang = options.lang;
+        recording.adPolicy = AdPolicyName(options.adPolicy);
+        recording.economy = EconomyPolicyName(options.economy);
+        recording.levels = options.levels;
+    }
     if (!options.reportPath.empty() && !CheckWritable(options.reportPath, result.error)) {
         result.exitCode = 1;
         return result;
@@ -135,7 +195,18 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     // The calendar runs with the game: the free wheel spin, daily gifts and other waits on the
     // wall clock come round as often per level played as they would for a player, however much
     // faster than real time the run goes.
-    const engine::WallTime calendarStart = eng->time().Now();
+    const engine::WallTime calendarStart =
+        replay ? FromMicros(replay->calendarStartMicros) : eng->time().Now();
+    recording.calendarStartMicros = ToMicros(calendarStart);
+    engine::Input* input = eng->GetSubsystem<engine::Input>();
+    if (!options.recordPath.empty() && input != nullptr) {
+        input->SetRecorder([&recording, &result](const engine::InputEvent& event) {
+            recording.inputs.push_back({result.framesRun, event});
+        });
+    }
+    // The next recorded event to feed, and the next recorded check to compare with.
+    std::size_t replayInput = 0, replayCheck = 0;
+    bool diverged = false;
     const auto pinCalendar = [&] {
         eng->time().SetNow(calendarStart + std::chrono::duration_cast<engine::WallTime::duration>(
                                                std::chrono::duration<double>(eng->time().unscaledTime())));
@@ -147,10 +218,41 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         line.emplace(*progress);
         logAbove.emplace(*line);
     }
-    for (int i = 0; i < options.frames && !GoalReached(options, log); ++i) {
+    for (int i = 0; i < options.frames && !GoalReached(options, log) && !diverged; ++i) {
+        if (replay && input != nullptr) {
+            for (;
+                 replayInput < replay->inputs.size() && replay->inputs[replayInput].frame <= result.framesRun;
+                 ++replayInput)
+                input->Feed(replay->inputs[replayInput].event);
+        }
         eng->Frame(step);
         pinCalendar();
         ++result.framesRun;
+        AnswerBackKey(*eng);
+        if (result.framesRun % kReplayCheckFrames == 0) {
+            const WorldCheck now = TakeWorldCheck(result.framesRun);
+            if (!options.recordPath.empty())
+                recording.checks.push_back(now);
+            if (replay) {
+                for (; replayCheck < replay->checks.size() && replay->checks[replayCheck].frame < now.frame;
+                     ++replayCheck) {
+                }
+                if (replayCheck < replay->checks.size() && replay->checks[replayCheck].frame == now.frame) {
+                    const std::string differs = Differences(replay->checks[replayCheck], now);
+                    if (!differs.empty()) {
+                        char gameTime[32];
+                        std::snprintf(gameTime, sizeof gameTime, "%.2f", eng->time().time());
+                        result.exitCode = kExitReplayDiffers;
+                        result.error = "the replay went another way than '" + options.replayPath.string() +
+                                       "' at second " + std::to_string(now.frame / kReplayCheckFrames) +
+                                       " (frame " + std::to_string(now.frame) + ", game time " + gameTime +
+                                       " s): " + differs + " differ from the recording";
+                        diverged = true;
+                    }
+                    ++result.replayChecks;
+                }
+            }
+        }
         if (options.autoplay)
             bot.Step(*eng);
         if (host)
@@ -175,11 +277,28 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         line->Finish(Progress(*eng), wallSeconds());
     logAbove.reset();
     result.levelsWon = log.levelsWon();
+    if (input != nullptr)
+        input->SetRecorder({});
+    if (!options.recordPath.empty()) {
+        recording.frames = result.framesRun;
+        if (!WriteFileAtomically(options.recordPath, RecordingText(recording), result.error)) {
+            result.exitCode = 1;
+            return result;
+        }
+        out << "record: " << options.recordPath.string() << ", " << recording.inputs.size()
+            << " input events, " << recording.checks.size() << " world checks\n";
+    }
+    if (replay && !diverged)
+        out << "replay: the world matched the recording at all " << result.replayChecks << " checks\n";
+    if (diverged) {
+        out << "replay: " << result.error << "\n";
+        return result;
+    }
 
     RunReport report;
     report.seed = options.seed;
     report.economy = EconomyPolicyName(options.economy);
-    report.adPolicy = options.adPolicy == AdPolicy::Skip ? "skip" : "watch";
+    report.adPolicy = AdPolicyName(options.adPolicy);
     report.economyStats = bot.economyStats();
     report.levels = log.levels();
     report.frames = result.framesRun;
@@ -217,7 +336,8 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         const EconomyStats& spent = bot.economyStats();
         out << "economy: " << EconomyPolicyName(options.economy) << ", " << spent.wheelSpins
             << " free spins, " << spent.itemsEquipped << " items equipped, " << spent.statUpgrades
-            << " stat upgrades, " << spent.itemLevelUps << " item level-ups\n";
+            << " stat upgrades, " << spent.itemLevelUps << " item level-ups, " << spent.cratesBought
+            << " crates bought, " << spent.merges << " merges\n";
     }
     if (report.failedWrites > 0) {
         out << "saves: " << report.failedWrites << " writes to '" << store.Path().string()

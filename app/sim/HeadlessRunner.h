@@ -42,15 +42,24 @@ struct RunOptions {
     AdPolicy adPolicy = AdPolicy::Watch;
     // Between levels the bot spends what it earned (Play) or keeps the bare soldier (None).
     EconomyPolicy economy = EconomyPolicy::Play;
+    // Records the run's input into this file (Replay.h); the run starts from a new game, its
+    // saves kept in memory.
+    std::filesystem::path recordPath;
+    // Plays this recording again instead of the bot, with its seed and settings (the ones above
+    // are not used), and checks the world every second against it.
+    std::filesystem::path replayPath;
 };
 
 struct RunResult {
     // One of ExitCodes.h: 0 done; 1 the level goal was not reached within the frames, or the
     // report could not be written; 2 the content cannot be used (checked before the first frame);
-    // 5 another process holds the data folder; 6 saves failed during the run.
+    // 5 another process holds the data folder; 6 saves failed during the run; 7 the replay's
+    // recording cannot be used; 8 the replay went another way than its recording.
     int exitCode = 0;
     int framesRun = 0;
     int levelsWon = 0;
+    // --replay: the world checks compared with the recording (all matched unless exit code 8).
+    int replayChecks = 0;
     std::string error;
 };
 

@@ -56,6 +56,10 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
                           {"itemsEquipped", bought.itemsEquipped},
                           {"statUpgrades", bought.statUpgrades},
                           {"itemLevelUps", bought.itemLevelUps},
+                          {"freeGifts", bought.freeGifts},
+                          {"freeCratesAsked", bought.freeCratesAsked},
+                          {"cratesBought", bought.cratesBought},
+                          {"merges", bought.merges},
                           {"visitsCutShort", bought.visitsCutShort}};
     json["levels"] = std::move(levels);
     json["totals"] = {{"levelsWon", won},

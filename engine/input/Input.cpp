@@ -6,11 +6,31 @@
 
 namespace engine {
 
+namespace {
+InputEvent Event(InputEvent::Type type, glm::vec2 position, int id, bool down, float value = 0.0f) {
+    InputEvent e;
+    e.type = type;
+    e.position = position;
+    e.id = id;
+    e.down = down;
+    e.value = value;
+    return e;
+}
+InputEvent TextEvent(const std::string& text) {
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
+    e.text = text;
+    return e;
+}
+}  // namespace
+
 void Input::SetScreenDpi(float dpi) {
     if (!(dpi > 0.0f)) {
         log::Warning("Input: ignoring screen density {}; it must be positive", dpi);
         return;
     }
+    if (dpi != m_screenDpi)
+        Note(Event(InputEvent::Type::ScreenDpi, glm::vec2(0.0f), 0, false, dpi));
     m_screenDpi = dpi;
 }
 
@@ -19,35 +39,92 @@ void Input::SetScreenSize(glm::vec2 pixels) {
         log::Warning("Input: ignoring screen size {}x{}; both sides must be positive", pixels.x, pixels.y);
         return;
     }
+    // The client sets the size every frame; a recording needs only the changes.
+    if (!m_hasScreenSize || pixels != m_screenSize)
+        Note(Event(InputEvent::Type::ScreenSize, pixels, 0, false));
     m_screenSize = pixels;
     m_hasScreenSize = true;
 }
 
 void Input::FeedPointerPosition(glm::vec2 position) {
+    Note(Event(InputEvent::Type::Pointer, position, 0, false));
     m_fedPointer = position;
 }
 void Input::FeedPrimaryButton(bool down) {
+    Note(Event(InputEvent::Type::Primary, glm::vec2(0.0f), 0, down));
     m_fedPrimary.push_back(down);
 }
 void Input::FeedTouchDown(int fingerId, glm::vec2 position) {
+    Note(Event(InputEvent::Type::TouchDown, position, fingerId, false));
     m_fedTouches.push_back({TouchEventType::Down, fingerId, position});
 }
 void Input::FeedTouchMove(int fingerId, glm::vec2 position) {
+    Note(Event(InputEvent::Type::TouchMove, position, fingerId, false));
     m_fedTouches.push_back({TouchEventType::Move, fingerId, position});
 }
 void Input::FeedTouchUp(int fingerId, glm::vec2 position) {
+    Note(Event(InputEvent::Type::TouchUp, position, fingerId, false));
     m_fedTouches.push_back({TouchEventType::Up, fingerId, position});
 }
 void Input::FeedTouchCancel(int fingerId) {
+    Note(Event(InputEvent::Type::TouchCancel, glm::vec2(0.0f), fingerId, false));
     m_fedTouches.push_back({TouchEventType::Cancel, fingerId, {}});
 }
 void Input::FeedKey(Key key, bool down) {
     if (key == Key::Count)
         return;
+    Note(Event(InputEvent::Type::Key, glm::vec2(0.0f), static_cast<int>(key), down));
     m_keys[Index(key)].fed.push_back(down);
 }
 void Input::FeedText(const std::string& utf8) {
+    Note(TextEvent(utf8));
     m_fedText += utf8;
+}
+void Input::FeedStick(glm::vec2 axes) {
+    Note(Event(InputEvent::Type::Stick, axes, 0, false));
+    m_fedStick = axes;
+    ++m_fedStickFeeds;
+}
+
+void Input::Feed(const InputEvent& e) {
+    switch (e.type) {
+        case InputEvent::Type::ScreenSize:
+            SetScreenSize(e.position);
+            break;
+        case InputEvent::Type::ScreenDpi:
+            SetScreenDpi(e.value);
+            break;
+        case InputEvent::Type::Pointer:
+            FeedPointerPosition(e.position);
+            break;
+        case InputEvent::Type::Primary:
+            FeedPrimaryButton(e.down);
+            break;
+        case InputEvent::Type::TouchDown:
+            FeedTouchDown(e.id, e.position);
+            break;
+        case InputEvent::Type::TouchMove:
+            FeedTouchMove(e.id, e.position);
+            break;
+        case InputEvent::Type::TouchUp:
+            FeedTouchUp(e.id, e.position);
+            break;
+        case InputEvent::Type::TouchCancel:
+            FeedTouchCancel(e.id);
+            break;
+        case InputEvent::Type::Key:
+            if (e.id >= 0 && e.id < static_cast<int>(Key::Count))
+                FeedKey(static_cast<Key>(e.id), e.down);
+            else
+                log::Warning("Input: ignoring key {}; there is no such key", e.id);
+            break;
+        case InputEvent::Type::Text:
+            FeedText(e.text);
+            break;
+        case InputEvent::Type::Stick:
+            FeedStick(e.position);
+            break;
+    }
 }
 
 const Touch* Input::FindTouch(int fingerId) const {
@@ -81,6 +158,8 @@ void Input::PollInput() {
         PromoteButton(k.fed, k.down, k.held, k.up);
     m_text = std::move(m_fedText);
     m_fedText.clear();
+    m_stick = m_fedStick;
+    m_stickFeeds = m_fedStickFeeds;
     PromoteTouches();
 }
 

@@ -7,6 +7,8 @@
 // Positions are screen pixels with the origin at the bottom-left corner and y up (the client
 // flips window coordinates when it feeds them). The interface canvas converts them to canvas units.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -27,6 +29,30 @@ struct Touch {
 // The keys the game and the client's keyboard shortcuts use.
 enum class Key { Escape, Return, Backspace, Space, W, A, S, D, Up, Down, Left, Right, Count };
 
+// One event as a front end fed it, for a recording to keep and a replay to feed again (Feed).
+struct InputEvent {
+    enum class Type {
+        ScreenSize,   // position: the size in pixels
+        ScreenDpi,    // value
+        Pointer,      // position
+        Primary,      // down
+        TouchDown,    // id: finger, position
+        TouchMove,    // id, position
+        TouchUp,      // id, position
+        TouchCancel,  // id
+        Key,          // id: the Key, down
+        Text,         // text
+        Stick,        // position: the axes
+    };
+    Type type = Type::Pointer;
+    glm::vec2 position{0.0f};
+    float value = 0.0f;
+    int id = 0;
+    bool down = false;
+    std::string text;
+    bool operator==(const InputEvent&) const = default;
+};
+
 class Input final : public Subsystem {
 public:
     // ----- feeding, by the front end before a frame -----
@@ -43,6 +69,13 @@ public:
     void FeedKey(Key key, bool down);
     // UTF-8 text typed since the last frame ("\n" submits, "\b" deletes one character).
     void FeedText(const std::string& utf8);
+    // The axes of a stick that is not on the screen (keys, a gamepad, the headless bot), -1..1
+    // each; they hold until fed again. On-screen joysticks read them while no finger holds them.
+    void FeedStick(glm::vec2 axes);
+    // Any of the above, as recorded.
+    void Feed(const InputEvent& event);
+    // Called with every event fed from now on (a recording); empty stops it.
+    void SetRecorder(std::function<void(const InputEvent&)> recorder) { m_recorder = std::move(recorder); }
 
     // ----- reading, during a frame -----
     glm::vec2 screenSize() const { return m_screenSize; }
@@ -65,6 +98,10 @@ public:
     bool GetKey(Key key) const { return m_keys[Index(key)].held; }
     bool GetKeyUp(Key key) const { return m_keys[Index(key)].up; }
     const std::string& textThisFrame() const { return m_text; }
+    // The off-screen stick as of this frame, and how many times it has been fed up to this frame
+    // (0: never), so that a joystick reset can ignore a value fed before it.
+    glm::vec2 stick() const { return m_stick; }
+    std::uint64_t stickFeeds() const { return m_stickFeeds; }
 
     // The frame's promotion of fed events (the engine calls it first in every frame).
     void PollInput() override;
@@ -87,6 +124,10 @@ private:
     };
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
     void PromoteTouches();
+    void Note(const InputEvent& event) {
+        if (m_recorder)
+            m_recorder(event);
+    }
 
     glm::vec2 m_screenSize{1080.0f, 1920.0f};
     bool m_hasScreenSize = false;
@@ -96,6 +137,9 @@ private:
     std::vector<bool> m_fedPrimary;
     std::vector<TouchEvent> m_fedTouches;
     std::string m_fedText;
+    glm::vec2 m_fedStick{0.0f};
+    std::uint64_t m_fedStickFeeds = 0;
+    std::function<void(const InputEvent&)> m_recorder;
 
     glm::vec2 m_pointer{0.0f};
     bool m_primaryDown = false;
@@ -104,6 +148,8 @@ private:
     std::vector<Touch> m_touches;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> m_keys{};
     std::string m_text;
+    glm::vec2 m_stick{0.0f};
+    std::uint64_t m_stickFeeds = 0;
 };
 
 }  // namespace engine

@@ -20,13 +20,31 @@ glm::vec2 VirtualJoystick::Shape(glm::vec2 axes) const {
     return axes;
 }
 
+namespace {
+std::uint64_t StickFeeds() {
+    const Input* input = Input::Current();
+    return input != nullptr ? input->stickFeeds() : 0;
+}
+}  // namespace
+
+glm::vec2 VirtualJoystick::Direction() const {
+    if (!IsHeld()) {
+        const Input* input = Input::Current();
+        if (input != nullptr && input->stickFeeds() > m_stickFeedsSeen)
+            return Shape(input->stick());
+    }
+    return m_axes;
+}
+
 void VirtualJoystick::SetAxes(float horizontal, float vertical) {
     m_axes = Shape({horizontal, vertical});
+    m_stickFeedsSeen = StickFeeds();
 }
 
 void VirtualJoystick::Reset() {
     m_axes = glm::vec2(0.0f);
     m_finger = kNone;
+    m_stickFeedsSeen = StickFeeds();
 }
 
 glm::vec2 VirtualJoystick::ToCanvas(glm::vec2 screenPoint) const {

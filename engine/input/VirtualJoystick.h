@@ -3,8 +3,10 @@
 // joystick's rectangle takes the stick until it ends; the axes are the offset of the finger from
 // the stick's centre divided by the handle range, clamped to the unit circle, and zero inside
 // the dead zone. Outside the dead zone the raw value is kept (no rescaling), so a small push just
-// past it moves slowly. A front end or test can also set the axes directly (keyboard, gamepad),
-// with the same clamping and dead zone.
+// past it moves slowly. A front end or test can also set the axes directly, with the same clamping
+// and dead zone; while no finger holds it, the stick fed to the input (keys, a gamepad, the
+// headless bot) steers it too, from the first feed after the last reset.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
@@ -26,14 +28,14 @@ class VirtualJoystick final : public Component, public VirtualJoystickConfig {
 public:
     using Config = VirtualJoystickConfig;
 
-    float Horizontal() const { return m_axes.x; }
-    float Vertical() const { return m_axes.y; }
-    glm::vec2 Direction() const { return m_axes; }
+    float Horizontal() const { return Direction().x; }
+    float Vertical() const { return Direction().y; }
+    glm::vec2 Direction() const;
     // Whether a finger or the mouse holds the stick now.
     bool IsHeld() const { return m_finger != kNone; }
     // Centre of the stick and the handle's offset from it, in canvas units (for drawing).
     glm::vec2 Center() const { return m_center; }
-    glm::vec2 HandleOffset() const { return m_axes * handleRange; }
+    glm::vec2 HandleOffset() const { return Direction() * handleRange; }
 
     // Sets the axes as a stick would report them (clamped to the unit circle, dead zone applied).
     void SetAxes(float horizontal, float vertical);
@@ -54,6 +56,8 @@ private:
     glm::vec2 m_axes{0.0f};
     glm::vec2 m_center{0.0f};
     int m_finger = kNone;
+    // The input's stick feeds counted at the last SetAxes or Reset: only later feeds steer.
+    std::uint64_t m_stickFeedsSeen = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/sim/AutoplayBot.h"
+#include "app/sim/BackKey.h"
 #include "app/sim/HeadlessHost.h"
 #include "engine/platform/Platform.h"
 #include "game/core/EventManager.h"
@@ -31,6 +32,7 @@ TEST_F(AutoplaySkillsTest, TheBotCastsReadySkillsWhileZombiesAreAbout) {
     int framesWithCrowd = 0;
     for (int i = 0; i < 60 * 40 && casts.empty(); ++i) {
         eng->Frame(testing_support::kFrameStep);
+        sim::AnswerBackKey(*eng);
         bot.Step(*eng);
         host->Tick();
         const game::AIManager* ai = game::AIManager::Instance();
@@ -43,6 +45,7 @@ TEST_F(AutoplaySkillsTest, TheBotCastsReadySkillsWhileZombiesAreAbout) {
     EXPECT_EQ(casts[0], game::ActivatedSkillType::Rocket);
     for (int i = 0; i < 60; ++i) {
         eng->Frame(testing_support::kFrameStep);
+        sim::AnswerBackKey(*eng);
         bot.Step(*eng);
     }
     EXPECT_EQ(bot.stats().skillsPressed, 1);

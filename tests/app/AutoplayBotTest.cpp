@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sim/AutoplayBot.h"
+#include "app/sim/BackKey.h"
 #include "app/sim/HeadlessHost.h"
 #include "app/sim/PlayLog.h"
 #include "engine/core/Scene.h"
@@ -47,6 +48,7 @@ protected:
     bool PlayUntil(double seconds, const std::function<bool()>& done) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             eng->Frame(testing_support::kFrameStep);
+            sim::AnswerBackKey(*eng);
             bot.Step(*eng);
             host->Tick();
             log.Observe(*eng);
@@ -116,6 +118,7 @@ protected:
     bool PlayUntil(double seconds, const std::function<bool()>& done) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             eng->Frame(testing_support::kFrameStep);
+            sim::AnswerBackKey(*eng);
             bot.Step(*eng);
             if (done())
                 return true;

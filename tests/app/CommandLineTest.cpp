@@ -64,6 +64,13 @@ TEST(CommandLineTest, OptionsThatContradictEachOtherAreErrors) {
         {"--screenshot a.png --headless",
          "--screenshot pictures the window; it cannot be combined with --headless"},
         {"--autoplay --no-autoplay", "--autoplay and --no-autoplay contradict each other: choose one"},
+        {"--replay r.jsonl --seed 4",
+         "--replay plays the recording with its own settings; --seed cannot be combined with it"},
+        {"--replay r.jsonl --record s.jsonl",
+         "--replay plays the recording with its own settings; --record cannot be combined with it"},
+        {"--record r.jsonl --data-dir /tmp/d", "--record starts from a new game with its saves in memory"},
+        {"--replay r.jsonl --script s.json",
+         "--script feeds input to the window; it cannot be combined with --replay (which runs headless)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -97,6 +104,19 @@ TEST(CommandLineTest, SoundLinesGiveTheRunTheyAskFor) {
         EXPECT_EQ(parsed.options.run.adPolicy, sim::AdPolicy::Skip);
         EXPECT_EQ(parsed.options.run.economy, sim::EconomyPolicy::Play)
             << "the bot spends unless told not to";
+    }
+    {
+        const auto parsed = sim::ParseCommandLine(Words("--record r.jsonl --levels 3 --seed 9"), true);
+        ASSERT_FALSE(parsed.exit) << parsed.message;
+        EXPECT_TRUE(parsed.options.headless) << "a recording is made headless";
+        EXPECT_EQ(parsed.options.run.recordPath, "r.jsonl");
+        EXPECT_EQ(parsed.options.run.seed, 9u);
+    }
+    {
+        const auto parsed = sim::ParseCommandLine(Words("--replay r.jsonl --report out.json"), true);
+        ASSERT_FALSE(parsed.exit) << parsed.message;
+        EXPECT_TRUE(parsed.options.headless);
+        EXPECT_EQ(parsed.options.run.replayPath, "r.jsonl");
     }
     {
         const auto parsed = sim::ParseCommandLine(Words("--headless --levels 10 --economy none"), true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sim/AutoplayBot.h"
+#include "app/sim/BackKey.h"
 #include "app/sim/HeadlessHost.h"
 #include "app/sim/PlayLog.h"
 #include "engine/platform/Platform.h"
@@ -12,7 +13,11 @@
 #include "game/data/PlayerStatData.h"
 #include "game/data/Profile.h"
 #include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/MergeTopManager.h"
 #include "game/equipment/UiEquipmentSystem.h"
+#include "game/equipment/UiMergeEquipment.h"
+#include "game/shop/D_SurvivorShop.h"
+#include "game/shop/UiSurvivorShop.h"
 #include "game/ui/LuckyWheel.h"
 #include "game/ui/PopupShowRewards.h"
 #include "game/ui/UiController.h"
@@ -57,6 +62,7 @@ protected:
     bool PlayUntilInGame(sim::AutoplayBot& bot, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             eng->Frame(testing_support::kFrameStep);
+            sim::AnswerBackKey(*eng);
             bot.Step(*eng);
             log.Observe(*eng);
             if (InGame())
@@ -177,6 +183,7 @@ TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVis
     bool opened = false;
     for (int i = 0; i < 60 * 60 && !opened; ++i) {
         eng->Frame(testing_support::kFrameStep);
+        sim::AnswerBackKey(*eng);
         bot.Step(*eng);
         opened = screen->IsShow();
     }
@@ -193,10 +200,60 @@ TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVis
     EXPECT_GE(bot.stats().lobbyPopups, 1);
 }
 
+TEST_F(EconomyBotTest, ItTakesTheShopsFreeGiftBuysCratesWithItsGemsAndMergesWhatMatches) {
+    const auto* merge = eng->scenes().FindObjectOfType<UiMergeEquipment>(true);
+    ASSERT_NE(merge, nullptr);
+    ASSERT_NE(merge->TopManager(), nullptr);
+    const std::size_t need = merge->TopManager()->itemMergedMaterials.size();
+    ASSERT_GT(need, 0u);
+    // With the pistol in the bag, enough common pistols for one merge.
+    for (std::size_t i = 0; i < need; ++i)
+        Own("PISTOL", EquipmentType::Weapon, Rarity::COMMON, 0);
+    const D_SurvivorShop& prices = UiSurvivorShop::Data();
+    PlayerDataManager::SetGem(prices.advanceCratePrice + prices.normalCratePrice / 2);
+
+    sim::AutoplayBot bot(true);
+    ASSERT_TRUE(PlayUntilInGame(bot, 120)) << "the visit ends and the level starts";
+    const sim::EconomyStats& done = bot.economyStats();
+    EXPECT_EQ(done.visitsCutShort, 0);
+    EXPECT_EQ(done.freeGifts, 1) << "the day's free gift of a new player";
+    EXPECT_EQ(done.freeCratesAsked, 2) << "both crates are free for a video at first";
+    // The dearer crate while affordable, then the cheaper one, until the gems ran short.
+    EXPECT_GE(done.cratesBought, 1);
+    EXPECT_LT(PlayerDataManager::GetGem(), prices.normalCratePrice);
+    EXPECT_GE(done.merges, 1);
+    // Nothing the bag holds now makes a merge any more: no slot and rarity below the top with a
+    // base and `need` others that are not worn.
+    store->LoadAllEqquipments();
+    std::vector<EquipmentPtr> all = store->ListAllEquipments;
+    for (int slot = 0; slot < kEquipmentTypeCount; ++slot) {
+        if (EquipmentPtr worn = store->GetCurrentEquippedEquipment(static_cast<EquipmentType>(slot)))
+            all.push_back(worn);
+    }
+    for (int slot = 0; slot < kEquipmentTypeCount; ++slot) {
+        for (int rarity = 0; rarity < static_cast<int>(Rarity::LEGENDARY); ++rarity) {
+            std::size_t bag = 0, worn = 0;
+            for (const EquipmentPtr& item : all) {
+                if (static_cast<int>(item->EquipmentType) == slot && static_cast<int>(item->Rarity) == rarity)
+                    ++(item->IsEquip ? worn : bag);
+            }
+            // A worn base needs `need` from the bag; otherwise the base comes from the bag too.
+            EXPECT_LT(bag, worn > 0 ? need : need + 1) << "slot " << slot << " rarity " << rarity;
+        }
+    }
+    // Every screen it opened is closed again.
+    EXPECT_FALSE(merge->IsShow());
+    const UiSurvivorShop* shop = UiSurvivorShop::Instance();
+    EXPECT_TRUE(shop == nullptr || !shop->IsShow());
+}
+
 TEST_F(EconomyBotTest, WithoutTheEconomyTheSoldierStaysBare) {
+    const int gems = PlayerDataManager::GetGem();
     sim::AutoplayBot bot(false);
     ASSERT_TRUE(PlayUntilInGame(bot, 20));
     EXPECT_EQ(PlayerDataManager::GetGold(), 3000);
+    EXPECT_EQ(PlayerDataManager::GetGem(), gems) << "no crates, no gift";
+    EXPECT_EQ(bot.economyStats().merges, 0);
     EXPECT_EQ(store->GetCurrentEquippedEquipment(EquipmentType::Weapon), nullptr);
     EXPECT_EQ(PlayerStatData::GetPlayerStatLevel(UpgradeStatType::Attack), 0);
     EXPECT_EQ(bot.economyStats().wheelSpins, 0);

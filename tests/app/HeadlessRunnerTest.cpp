@@ -113,7 +113,6 @@ TEST(HeadlessRunnerTest, ALevelGoalStopsOnceWonAndTheReportTellsEachLevel) {
     ASSERT_EQ(levels.size(), 2u) << report.dump(2);
     int attempts = 0, killed = 0;
     double seconds = 0;
-    int gemsBefore = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const auto& level = levels[i];
         EXPECT_EQ(level["level"], static_cast<int>(i) + 1);
@@ -127,10 +126,10 @@ TEST(HeadlessRunnerTest, ALevelGoalStopsOnceWonAndTheReportTellsEachLevel) {
         for (const auto& s : level["attemptSeconds"])
             each += s.get<double>();
         EXPECT_NEAR(each, level["gameSeconds"].get<double>(), 0.01);
-        // The win screen's gems were collected before play moved on.
-        EXPECT_GT(level["gemsAfter"].get<int>(), gemsBefore) << level.dump();
+        // The win screen's gems were collected before play moved on (the lobby may have spent
+        // them on crates since).
+        EXPECT_GT(level["gems"]["earned"].get<int>(), 0) << level.dump();
         EXPECT_GT(level["goldAfter"].get<int>(), 0) << "dropped gold was picked up";
-        gemsBefore = level["gemsAfter"].get<int>();
         attempts += level["attempts"].get<int>();
         killed += level["zombiesKilled"].get<int>();
         seconds += level["gameSeconds"].get<double>();
