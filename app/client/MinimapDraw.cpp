@@ -66,8 +66,8 @@ void DrawMap(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_F
     engine::GameObject* player = radar.Player();
     const glm::vec3 middle = player ? player->transform().position() : glm::vec3(0.0f);
     const float inner = radius * 0.9f;
-    // One unit size of a marker, in pixels: the soldier's eight units are about a sixth of the map.
-    const float unit = radius * 0.022f;
+    // One unit size of a marker, in pixels: the soldier's eight units are about a fifth of the map.
+    const float unit = radius * 0.026f;
 
     // The vision cone, under the markers.
     if (const engine::RectTransform* cone = radar.PlayerVisionRadar.Get();

@@ -8,7 +8,8 @@ namespace game {
 engine::GameObject* MinimapIconManager::Actor() const {
     if (engine::GameObject* owner = actor.Get())
         return owner;
-    return &const_cast<MinimapIconManager*>(this)->transform().root()->gameObject();
+    // Not the root: pooled zombies live under their pool's object.
+    return &const_cast<MinimapIconManager*>(this)->gameObject();
 }
 
 bool MinimapIconManager::isPlayer() const {

@@ -13,8 +13,8 @@
 namespace game {
 
 struct MinimapIconManagerConfig {
-    // The actor marked; empty marks the root of this object. The actor is the player when it is
-    // tagged "Player".
+    // The actor marked; empty marks the object this marker is on. The actor is the player when it
+    // is tagged "Player".
     engine::SceneRef<engine::GameObject> actor;
     // Its health; empty takes the actor's own.
     engine::SceneRef<Health> actorHealth;

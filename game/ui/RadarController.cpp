@@ -17,6 +17,11 @@ float RadarController::Heading(const glm::vec3& forward) {
 engine::GameObject* RadarController::Player() {
     if (!m_player || !m_player->activeInHierarchy()) {
         m_player = nullptr;
+        // Looked for again twice a second at most while there is none (a level still loading).
+        const std::uint64_t frame = engine::GameTime().frameCount();
+        if (frame < m_nextSearch)
+            return nullptr;
+        m_nextSearch = frame + kSearchFrames;
         for (engine::Transform* t : engine::Scenes().FindObjectsOfType<engine::Transform>()) {
             if (t->parent() == nullptr && t->gameObject().CompareTag("Player")) {
                 m_player = &t->gameObject();

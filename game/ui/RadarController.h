@@ -2,6 +2,7 @@
 // The soldier's vision cone on the minimap: every frame the cone turns about the screen's axis to
 // minus the soldier's heading (the angle of his forward direction from world z towards x), so on
 // the map (world z up, x to the right) it points where he looks. Its object is the map itself.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/SceneRef.h"
@@ -31,7 +32,9 @@ public:
     float ConeAngle() const { return m_coneAngle; }
 
 private:
+    static constexpr std::uint64_t kSearchFrames = 30;
     engine::Ref<engine::GameObject> m_player;
+    std::uint64_t m_nextSearch = 0;
     float m_coneAngle = 0;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/EventManager.h"
 
 namespace game {
@@ -96,10 +96,12 @@ void TutHand::Update() {
         tween.elapsed = std::fmod(tween.elapsed + engine::GameTime().deltaTime(), kPathDuration);
         PlaceHand(PathPoint(tween.elapsed));
     }
-    // Stopped game time means a screen is over the level (pause, quit): the hand is not drawn.
-    if (engine::RectTransform* hand = transHands.Get()) {
-        if (auto* image = hand->gameObject().GetComponent<engine::Image>())
-            image->SetEnabled(engine::GameTime().timeScale() > 0.0f);
+    // Stopped game time means a screen is over the level (pause, quit): the hand and its hint
+    // are not drawn.
+    const bool drawn = engine::GameTime().timeScale() > 0.0f;
+    for (engine::Graphic* graphic : gameObject().GetComponentsInChildren<engine::Graphic>()) {
+        if (graphic->enabled() != drawn)
+            graphic->SetEnabled(drawn);
     }
 }
 

@@ -20,25 +20,30 @@ protected:
         game::Health* health;
         MinimapIconManager* icon;
     };
-    // An actor with health and, on a child, its minimap marker (the marker finds its actor as the
-    // root of its object).
+    // An actor with health and its minimap marker. Zombies come from a pool: they live under the
+    // pool's object, which stays at the origin; the soldier stands at the scene's root.
     Actor MakeActor(const std::string& name, const std::string& tag, const glm::vec3& at) {
-        engine::GameObject* object = Make(name, at);
+        if (pool == nullptr)
+            pool = Make("Pool", {0, 0, 0});
+        engine::GameObject* object =
+            tag == "Player" ? Make(name) : scene->CreateGameObject(name, &pool->transform());
+        object->transform().SetPosition(at);
         object->SetTag(tag);
+        object->SetActive(false);
         auto* health = object->AddComponent<game::Health>();
         health->maxHealth = 10;
-        health->Init();
-        engine::GameObject* marker = scene->CreateGameObject("Marker", &object->transform());
-        marker->SetActive(false);
-        auto* icon = marker->AddComponent<MinimapIconManager>();
+        auto* icon = object->AddComponent<MinimapIconManager>();
         icon->color = {1, 0, 0, 1};
         icon->scale = 4;
-        marker->SetActive(true);
+        object->SetActive(true);
+        health->Init();
         return {object, health, icon};
     }
     static void Face(engine::GameObject& object, float yawDegrees) {
         object.transform().SetRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
     }
+
+    engine::GameObject* pool = nullptr;
 };
 
 TEST_F(MinimapTest, MarkersFollowTheirActorsAroundTheSoldierAndWaitOnTheRim) {
@@ -84,7 +89,7 @@ TEST_F(MinimapTest, ADeadZombieLeavesTheMapAndComesBackMarkedWhenReused) {
 
 TEST_F(MinimapTest, AnInactiveMarkerNoLongerHearsItsActorsDeath) {
     Actor zombie = MakeActor("Zombie", "Enemy", {3, 0, 3});
-    zombie.icon->gameObject().SetActive(false);
+    zombie.icon->SetEnabled(false);
     zombie.icon->sprite.color = {0, 1, 0, 1};
     zombie.health->Kill();
     EXPECT_EQ(zombie.icon->sprite.color, glm::vec4(0, 1, 0, 1));

@@ -104,6 +104,8 @@ TEST_F(TutorialHandTest, TheHandIsNotDrawnWhilePausedAndGoesWhenTheLevelEnds) {
     Frames(2);
     EXPECT_TRUE(Shown()) << "pausing is not the player's press";
     EXPECT_FALSE(picture->enabled()) << "but the pause screen is not covered by the hand";
+    for (engine::Graphic* graphic : hand->gameObject().GetComponentsInChildren<engine::Graphic>())
+        EXPECT_FALSE(graphic->enabled()) << "nor by its hint";
     game::GameManager::Instance()->Resume();
     Frames(2);
     EXPECT_TRUE(picture->enabled());
