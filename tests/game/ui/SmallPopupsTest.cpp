@@ -3,8 +3,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "UiWorld.h"
+#include "engine/anim/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameServices.h"
@@ -15,6 +19,7 @@
 #include "game/ui/PopupNoInternet.h"
 #include "game/ui/Scale.h"
 #include "game/ui/TutorialPopUp.h"
+#include "game/ui/UIBillboarding.h"
 #include "game/ui/UIUlti.h"
 #include "game/ui/UnafforadablePopUp.h"
 
@@ -289,6 +294,47 @@ TEST_F(LayoutHelpersTest, ScalePulsesGrowHoldShrinkAndRepeat) {
         EXPECT_NEAR(pulse->ScaleAt(c.seconds).x, c.scale, 1e-4f) << "at " << c.seconds << " s";
     Frames(60);
     EXPECT_NEAR(object->transform().localScale().x, 2.75f, 0.05f) << "the running pulse, one second in";
+}
+
+TEST_F(LayoutHelpersTest, APointerOrAFirstTouchOverAnElementIsOverTheInterface) {
+    engine::Input* input = engine::Input::Current();
+    ASSERT_NE(input, nullptr);
+    input->SetScreenSize({1080, 1920});
+    engine::GameObject* canvas = Make("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* bar = scene->CreateGameObject("Bar", &canvas->transform());
+    auto* rect = bar->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+    rect->sizeDelta = {1080, 200};  // along the foot of the screen
+    bar->AddComponent<engine::Image>();
+
+    input->FeedPointerPosition({500, 100});  // pointer positions count from the bottom
+    Frames(1);
+    EXPECT_TRUE(game::UIUlti::IsPointerOverUIObject());
+    input->FeedPointerPosition({500, 1000});
+    Frames(1);
+    EXPECT_FALSE(game::UIUlti::IsPointerOverUIObject());
+    input->FeedTouchDown(1, {500, 150});
+    Frames(1);
+    EXPECT_TRUE(game::UIUlti::IsPointerOverUIObject()) << "the first touch is over the bar";
+    input->FeedTouchUp(1, {500, 150});
+    Frames(2);
+    EXPECT_FALSE(game::UIUlti::IsPointerOverUIObject());
+}
+
+TEST_F(LayoutHelpersTest, ABillboardFacesTheWayTheMainCameraLooks) {
+    engine::GameObject* camera = Make("Main Camera", {0, 12, -12});
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    engine::GameObject* label = Make("Label", {3, 1, 3});
+    label->AddComponent<game::UIBillboarding>();
+    for (float pitch : {55.0f, 30.0f}) {
+        camera->transform().SetRotation(glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)));
+        Frames(1);
+        EXPECT_NEAR(std::abs(glm::dot(label->transform().rotation(), camera->transform().rotation())), 1.0f,
+                    1e-5f)
+            << "pitch " << pitch;
+    }
 }
 
 }  // namespace
