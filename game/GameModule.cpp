@@ -104,19 +104,29 @@
 #include "game/sound/SoundManager.h"
 #include "game/sound/VibrationManager.h"
 #include "game/ui/BlackBorderBanner.h"
+#include "game/ui/DamagePopUpAnimation.h"
 #include "game/ui/EventBubbler.h"
 #include "game/ui/ForceBar.h"
 #include "game/ui/ItemLootEndgame.h"
 #include "game/ui/LuckyWheel.h"
+#include "game/ui/MinimapIconManager.h"
+#include "game/ui/NotEnoughMoneyPopUpAnimation.h"
 #include "game/ui/PopUpInterStartStage.h"
+#include "game/ui/PopupNoInternet.h"
 #include "game/ui/PopupRateGame.h"
 #include "game/ui/PopupRewardEndGame.h"
 #include "game/ui/PopupShowRewards.h"
+#include "game/ui/RadarController.h"
 #include "game/ui/RewardLuckyWheel.h"
+#include "game/ui/Scale.h"
 #include "game/ui/ShowImageAtLevel.h"
+#include "game/ui/TutHand.h"
+#include "game/ui/TutorialPopUp.h"
+#include "game/ui/UIBillboarding.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISetting.h"
+#include "game/ui/UITutNode.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiLootEndgame.h"
 #include "game/ui/UiLose.h"
@@ -127,6 +137,7 @@
 #include "game/ui/UiQuitLevel.h"
 #include "game/ui/UiTop.h"
 #include "game/ui/UiWin.h"
+#include "game/ui/UnafforadablePopUp.h"
 #include "game/ui/WaveProgressBar.h"
 #include "game/ui/WaveUISystem.h"
 
@@ -248,6 +259,17 @@ void RegisterGameComponents() {
     registry.Register<UiPause>("UiPause");
     registry.Register<UiQuitLevel>("UiQuitLevel");
     registry.Register<UIManager>("UIManager");
+    registry.Register<DamagePopUpAnimation>("DamagePopUpAnimation");
+    registry.Register<MinimapIconManager>("MinimapIconManager");
+    registry.Register<NotEnoughMoneyPopUpAnimation>("NotEnoughMoneyPopUpAnimation");
+    registry.Register<PopupNoInternet>("PopupNoInternet");
+    registry.Register<RadarController>("RadarController");
+    registry.Register<Scale>("Scale");
+    registry.Register<TutHand>("TutHand");
+    registry.Register<TutorialPopUp>("TutorialPopUp");
+    registry.Register<UIBillboarding>("UIBillboarding");
+    registry.Register<UITutNode>("UITutNode");
+    registry.Register<UnafforadablePopUp>("UnafforadablePopUp");
     registry.Register<PopUpInterStartStage>("PopUpInterStartStage");
     registry.Register<ShowImageAtLevel>("ShowImageAtLevel");
     registry.Register<EventBubbler>("EventBubbler");

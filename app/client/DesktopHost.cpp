@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "app/client/UiRenderer.h"
+#include "engine/platform/Platform.h"
 #include "game/core/CommonConst.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/services/OpenAD.h"
 #include "game/services/RewardedVideoGate.h"
 
@@ -54,7 +56,32 @@ bool DesktopHost::Click(int x, int y, double realNow) {
     return true;
 }
 
+void DesktopHost::ListenForVibration() {
+    engine::Platform* platform = engine::Platform::Current();
+    if (platform == nullptr || platform == m_rumbleSource)
+        return;
+    m_rumbleSource = platform;
+    std::weak_ptr<int> alive = m_alive;
+    platform->vibration().vibrated.Add(engine::ListenerKey::Of(this, 0), [alive](int milliseconds) {
+        if (!alive.expired())
+            Rumble(milliseconds);
+    });
+}
+
+void DesktopHost::Rumble(int milliseconds) {
+    if (!game::PlayerDataManager::GetVibrateSetting())
+        return;
+    // The pads the client has opened; a pad that cannot rumble just says so.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i))
+            continue;
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+            SDL_GameControllerRumble(pad, 0x6000, 0xC000, static_cast<Uint32>(std::max(milliseconds, 1)));
+    }
+}
+
 void DesktopHost::Tick(double realNow) {
+    ListenForVibration();
     if (m_queue.empty())
         return;
     Request_ front = m_queue.front();

@@ -3,10 +3,12 @@
 // short video for the reward: "watch" plays a 3 s stand-in with a countdown and then reports the
 // video finished to the game; the round close button reports nothing, before or during the video
 // (a video closed early pays no reward). Other requests are
-// counted and ignored, as a desktop has no advertisements to show.
+// counted and ignored, as a desktop has no advertisements to show. The game's vibration pops
+// rumble the gamepads while the player's vibration switch is on.
 #include <SDL2/SDL.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/platform/HostBridge.h"
@@ -26,7 +28,7 @@ public:
     bool OverlayOpen() const { return !m_queue.empty(); }
     // A click at window pixels; true when the overlay took it.
     bool Click(int x, int y, double realNow);
-    // Reports a finished video once its 3 s have passed.
+    // Reports a finished video once its 3 s have passed; starts listening for vibration pops.
     void Tick(double realNow);
     void Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height, double realNow) const;
 
@@ -37,11 +39,18 @@ private:
         double watchingSince = -1;  // < 0: waiting for a choice
     };
     void Request(const std::string& method, const std::string& argument);
+    void ListenForVibration();
+    // One pop on every open gamepad, `milliseconds` long, unless vibration is switched off.
+    static void Rumble(int milliseconds);
     SDL_FRect WatchButton(int width, int height) const;
     SDL_FRect CloseButton(int width, int height) const;
 
     std::deque<Request_> m_queue;
     int m_lastWidth = 540, m_lastHeight = 960;
+    // The platform listened to, and a token the listener checks, so a pop after this host is gone
+    // does nothing (the platform outlives its vibration's listeners in no fixed order).
+    const void* m_rumbleSource = nullptr;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace client

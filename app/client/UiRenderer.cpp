@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/MinimapDraw.h"
 #include "app/client/PreviewDraw.h"
 #include "app/client/WorldRenderer.h"
 #include "engine/core/Log.h"
@@ -347,6 +348,8 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
         const float scale = item.canvas->ScaleFactor();
         SDL_FRect rect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
                        item.rect.size.x * scale, item.rect.size.y * scale};
+        if (DrawMinimapItem(renderer, item, rect, scenes))
+            continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
             if (SDL_Texture* picture = CreativeTexture(renderer, image->sprite)) {
                 // Fitted inside the rectangle, its proportions kept.

@@ -299,6 +299,11 @@ def zombie(kind):
                    {"type": "OffScreenIndicator", "config": {"color": body_color}}]
     components += parts.get("extra", [])
     components += [drops(*parts["drops"]), parts["behaviour"]]
+    # The minimap marker: giants stand out larger and orange.
+    giant = name.startswith("giant")
+    components.append({"type": "MinimapIconManager",
+                       "config": {"color": [0.95, 0.55, 0.1, 1] if giant else [0.92, 0.18, 0.14, 1],
+                                  "scale": 6 if giant else 4}})
     out = {
         "name": "".join(p.capitalize() for p in name.split("_")),
         "layer": "Enemy",

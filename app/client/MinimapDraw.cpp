@@ -1,0 +1,122 @@
+#include "app/client/MinimapDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "game/ui/MinimapIconManager.h"
+#include "game/ui/RadarController.h"
+
+namespace client {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+SDL_Color ToColor(const glm::vec4& c, float alpha) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(alpha)};
+}
+
+// A filled disc, or a sector of one from angle `from` to `to` (radians, screen y down, 0 = right).
+void FillSector(SDL_Renderer* r, SDL_FPoint centre, float radius, float from, float to, SDL_Color c) {
+    const int segments = std::max(6, static_cast<int>(48 * (to - from) / (2 * kPi)));
+    std::vector<SDL_Vertex> v{{centre, c, {0, 0}}};
+    std::vector<int> idx;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(segments);
+        v.push_back({{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius}, c, {0, 0}});
+        if (i > 0)
+            idx.insert(idx.end(), {0, i, i + 1});
+    }
+    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void FillDisc(SDL_Renderer* r, SDL_FPoint centre, float radius, SDL_Color c) {
+    FillSector(r, centre, radius, 0.0f, 2 * kPi, c);
+}
+
+// The cone's turn about the screen axis, counter-clockwise positive (radians).
+float ConeTurn(const engine::Transform& cone) {
+    const glm::quat q = cone.localRotation();
+    return 2.0f * std::atan2(q.z, q.w);
+}
+
+void DrawMap(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_FRect& rect,
+             const engine::SceneManager& scenes, game::RadarController& radar) {
+    const float alpha = std::clamp(item.alpha, 0.0f, 1.0f);
+    const SDL_FPoint centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+    const float radius = std::min(rect.w, rect.h) * 0.5f;
+    const auto* background = dynamic_cast<const engine::Image*>(item.graphic);
+    const glm::vec4 tint = background ? background->color : glm::vec4(0.1f, 0.12f, 0.1f, 0.7f);
+
+    // Rim, ground and range rings.
+    FillDisc(renderer, centre, radius, SDL_Color{230, 230, 220, static_cast<Uint8>(alpha * 200)});
+    FillDisc(renderer, centre, radius * 0.95f, ToColor(tint, alpha * tint.a));
+    const SDL_Color ring{255, 255, 255, static_cast<Uint8>(alpha * 40)};
+    FillDisc(renderer, centre, radius * 0.5f, ring);
+    FillDisc(renderer, centre, radius * 0.48f, ToColor(tint, alpha * tint.a));
+
+    engine::GameObject* player = radar.Player();
+    const glm::vec3 middle = player ? player->transform().position() : glm::vec3(0.0f);
+    const float inner = radius * 0.9f;
+    // One unit size of a marker, in pixels: the soldier's eight units are about a fifth of the map.
+    const float unit = radius * 0.026f;
+
+    // The vision cone, under the markers.
+    if (const engine::RectTransform* cone = radar.PlayerVisionRadar.Get();
+        cone != nullptr && cone->gameObject().activeInHierarchy()) {
+        const auto* coneImage = cone->gameObject().GetComponent<engine::Image>();
+        const glm::vec4 c = coneImage ? coneImage->color : glm::vec4(1.0f, 0.95f, 0.5f, 0.35f);
+        // Pointing up (world z) when unturned; a counter-clockwise turn in the canvas is a
+        // counter-clockwise turn on screen, where angles grow clockwise.
+        const float towards = -kPi * 0.5f - ConeTurn(cone->transform());
+        constexpr float kHalfAperture = 0.5f;  // radians, about 29 degrees either side
+        FillSector(renderer, centre, inner * 0.85f, towards - kHalfAperture, towards + kHalfAperture,
+                   ToColor(c, alpha * c.a));
+    }
+
+    const game::MinimapIconManager* own = nullptr;
+    for (const game::MinimapIconManager* icon : scenes.FindObjectsOfType<game::MinimapIconManager>()) {
+        if (icon->sprite.color.a <= 0.0f)
+            continue;
+        if (icon->Actor() == player) {
+            own = icon;
+            continue;
+        }
+        const glm::vec2 p = icon->MapPosition(middle, radar.mapRadius);
+        const SDL_FPoint at{centre.x + p.x * inner, centre.y - p.y * inner};
+        const float size = std::max(2.0f, unit * icon->sprite.scale * 0.5f);
+        FillDisc(renderer, at, size + 1.5f, SDL_Color{20, 20, 20, static_cast<Uint8>(alpha * 160)});
+        FillDisc(renderer, at, size, ToColor(icon->sprite.color, alpha * icon->sprite.color.a));
+    }
+    if (own != nullptr) {
+        const float size = std::max(3.0f, unit * own->sprite.scale * 0.5f);
+        FillDisc(renderer, centre, size + 2.0f, SDL_Color{255, 255, 255, static_cast<Uint8>(alpha * 230)});
+        FillDisc(renderer, centre, size, ToColor(own->sprite.color, alpha * own->sprite.color.a));
+    }
+}
+
+}  // namespace
+
+bool DrawMinimapItem(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_FRect& rect,
+                     const engine::SceneManager& scenes) {
+    const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+    if (image == nullptr || (image->sprite != "minimap" && image->sprite != "radar_cone"))
+        return false;
+    if (image->sprite == "radar_cone")
+        return true;  // drawn with the map
+    auto* radar = image->gameObject().GetComponent<game::RadarController>();
+    if (radar == nullptr)
+        return false;
+    DrawMap(renderer, item, rect, scenes, *radar);
+    return true;
+}
+
+}  // namespace client
