@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/client/WorldRenderer.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -132,6 +133,8 @@ int UiRenderer::LoadSpriteLooks(const std::filesystem::path& file) {
 }
 
 bool UiRenderer::Open(const std::string& fontPath, std::string& error) {
+    // The off-screen markers are looked up every frame, like the engine's graphics.
+    engine::ComponentIndex::Add<game::OffScreenIndicator>();
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         error = TTF_GetError();
         return false;
