@@ -69,21 +69,39 @@ layout(location = 9) in vec4 aColor;
 layout(location = 10) in float aEmissive;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
 out vec3 vWorld;
 out vec4 vColor;
 #ifdef LIT
-out vec3 vNormal;
+// The light is worked out at the corners of the low-poly meshes; only the sun's shadow is looked
+// up for every pixel. vShade is what reaches a point in shade, vSun what the sun adds.
+out vec3 vShade;
+out vec3 vSun;
 out vec4 vLight;
-out float vEmissive;
+out float vBias;
 #endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vColor = aColor;
 #ifdef LIT
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+#ifdef TEXTURED
+    // The ground faces the sky.
+    vec3 n = vec3(0.0, 1.0, 0.0);
+    vShade = aColor.rgb * uAmbient;
+#else
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    float facing = 1.0 - max(dot(n, normalize(uEye - world.xyz)), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vShade = aColor.rgb * (uAmbient * (0.6 + 0.4 * sky) + aEmissive + facing * facing * facing * 0.2);
+#endif
+    float sun = dot(n, uSunDirection);
+    vSun = aColor.rgb * uSunColor * max(sun, 0.0);
+    vBias = max(0.0025 * (1.0 - sun), 0.0008);
     vLight = uLightViewProjection * world;
-    vEmissive = aEmissive;
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -93,13 +111,10 @@ constexpr const char* kWorldFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
 #ifdef LIT
-in vec3 vNormal;
+in vec3 vShade;
+in vec3 vSun;
 in vec4 vLight;
-in float vEmissive;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
+in float vBias;
 uniform highp sampler2DShadow uShadowMap;
 #endif
 #ifdef TEXTURED
@@ -111,31 +126,23 @@ uniform vec2 uFogRange;
 out vec4 fragColor;
 
 #ifdef LIT
-float Sunlit(vec3 n) {
+float Sunlit() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0)
         return 1.0;
-    float bias = max(0.0025 * (1.0 - dot(n, uSunDirection)), 0.0008);
     // A linear-filtered depth comparison: four taps blended in one fetch, soft enough edges.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    return texture(uShadowMap, vec3(p.xy, p.z - vBias));
 }
 #endif
 
 void main() {
-    vec3 base = vColor.rgb;
-#ifdef TEXTURED
-    base *= texture(uGround, vWorld.xz * 0.125).rgb;
-#endif
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uSunDirection), 0.0) * Sunlit(n);
-    vec3 toEye = normalize(uEye - vWorld);
-    float facing = 1.0 - max(dot(n, toEye), 0.0);
-    float rim = facing * facing * facing;
-    float sky = 0.5 + 0.5 * n.y;
-    vec3 colour = base * (uAmbient * (0.6 + 0.4 * sky) + uSunColor * sun + vEmissive + rim * 0.2);
+    vec3 colour = vShade + vSun * Sunlit();
 #else
-    vec3 colour = base;
+    vec3 colour = vColor.rgb;
+#endif
+#ifdef TEXTURED
+    colour *= texture(uGround, vWorld.xz * 0.125).rgb;
 #endif
     float edge = clamp((length(vWorld.xz - uFogCentre.xz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fragColor = vec4(mix(colour, uFogColor, edge * 0.7), vColor.a);
@@ -186,8 +193,12 @@ in vec2 vUv;
 uniform sampler2D uInterface;
 uniform sampler2D uWorld;
 out vec4 fragColor;
+uniform vec2 uCanvasOrigin;  // the canvas's bottom-left corner, frame pixels
 void main() {
-    vec4 ui = texture(uInterface, vUv).bgra;
+    // The interface is as large as the canvas: one texel a pixel, read without filtering.
+    ivec2 size = textureSize(uInterface, 0);
+    ivec2 at = ivec2(gl_FragCoord.xy - uCanvasOrigin);
+    vec4 ui = texelFetch(uInterface, ivec2(at.x, size.y - 1 - at.y), 0).bgra;
     vec3 world = texture(uWorld, vec2(vUv.x, 1.0 - vUv.y)).rgb;
     fragColor = vec4(world * (1.0 - ui.a) + ui.rgb, 1.0);
 }
@@ -542,7 +553,7 @@ Mesh GlWorld::Upload(const std::vector<Vertex>& vertices, bool instanced) {
 
 namespace {
 constexpr int kShadowSize = 1024;
-constexpr int kMaxWorldWidth = 720;
+constexpr int kMaxWorldWidth = 540;
 }  // namespace
 
 void GlWorld::PointInstances(const Mesh& mesh, std::size_t first) const {
@@ -685,7 +696,8 @@ void GlWorld::BeginFrame(int windowWidth, int windowHeight) {
     glViewport(0, 0, m_frameW, m_frameH);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(24 / 255.0f, 28 / 255.0f, 34 / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The world clears its own depth; only the backdrop round the canvas needs this one.
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit, float seconds) {
@@ -1085,6 +1097,8 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     m_worldFit = fit;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     m_lastBatchCount = static_cast<int>(batches.size());
+    // Let the rasteriser start on the world while the interface is being drawn.
+    glFlush();
     m_lastDrawCount = static_cast<int>(opaque.size() + glowing.size());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
@@ -1116,6 +1130,8 @@ void GlWorld::DrawInterface(SDL_Surface* surface, const CanvasFit& fit) {
         glUseProgram(m_composeProgram);
         glUniform1i(glGetUniformLocation(m_composeProgram, "uInterface"), 0);
         glUniform1i(glGetUniformLocation(m_composeProgram, "uWorld"), 1);
+        glUniform2f(glGetUniformLocation(m_composeProgram, "uCanvasOrigin"), static_cast<float>(fit.x),
+                    static_cast<float>(m_frameH - fit.y - fit.height));
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_BLEND);
     } else {
