@@ -464,9 +464,10 @@ const Look& LookOf(Kind kind) {
             1.0f,
             true,
             {{2, {0, 1.18f, -0.26f}, {0.3f, 0.5f, 0.3f}, 3, Limb::None, true, 0.8f}}};
-        // The explosion zombie: swollen, with a glowing orange core.
+        // The explosion zombie: swollen, blotchy pink flesh in a rust-red rag, a glowing orange
+        // core (the soldier zombie owns the khaki and olive).
         l[static_cast<int>(Kind::Explosion)] = {
-            {glm::vec3(0.55f, 0.58f, 0.42f), glm::vec3(0.44f, 0.4f, 0.3f), glm::vec3(0.3f, 0.28f, 0.24f),
+            {glm::vec3(0.8f, 0.54f, 0.5f), glm::vec3(0.52f, 0.26f, 0.18f), glm::vec3(0.34f, 0.24f, 0.22f),
              glm::vec3(1.0f, 0.5f, 0.08f)},
             0.15f,
             1.2f,
