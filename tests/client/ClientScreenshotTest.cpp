@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/client/GlWorld.h"
+#include "app/client/UiRenderer.h"
 #include "engine/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
@@ -20,10 +21,13 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Boot.h"
 #include "game/GameModule.h"
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
 #include "game/core/GameManager.h"
+#include "game/core/LoadingStartManager.h"
+#include "game/ui/UICanvas.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -727,6 +731,118 @@ TEST_F(WorldPictureTest, EveryZombieKindShowsInItsOwnColoursBesideAnExplosion) {
     }
     EXPECT_GT(changed, 1000) << "the explosion is too small to see";
     EXPECT_GT(fiery * 2, changed) << "the explosion is not fiery";
+}
+
+}  // namespace
+
+namespace {
+
+// ----- every screen's texts, laid out as the window draws them, in both languages and sizes -----
+
+struct LayoutCase {
+    const char* lang;
+    int width, height;
+};
+
+// Letters of two texts of one screen that cross each other by more than a sliver.
+bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
+    constexpr float kSliver = 2.0f;
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > kSliver && h > kSliver;
+}
+
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.Name();
+    for (const engine::Transform* t = object.transform().parent(); t != nullptr; t = t->parent())
+        path = t->gameObject().Name() + "/" + path;
+    return path;
+}
+
+TEST(ScreenLayoutTest, NoScreensTextsCrossEachOtherInEitherLanguageAtEitherSize) {
+    constexpr double kStep = 1.0 / 60.0;
+    const LayoutCase cases[] = {{"zh", 540, 960}, {"zh", 1080, 1920}, {"en", 540, 960}, {"en", 1080, 1920}};
+    client::UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Open("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", error)) << error;
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        game::RegisterGameComponents();
+        game::BootOptions options;
+        options.assetsDir = ZD_SOURCE_ASSETS_DIR;
+        options.lang = c.lang;
+        game::Booted booted = game::Boot(options);
+        ASSERT_TRUE(booted.engine);
+        engine::Engine& eng = *booted.engine;
+        engine::Input::Current()->SetScreenSize({static_cast<float>(c.width), static_cast<float>(c.height)});
+        auto settled = [&] {
+            auto* gm = game::GameManager::Instance();
+            const auto* loading = eng.scenes().FindObjectOfType<game::LoadingStartManager>(true);
+            return gm && !gm->IsLevelLoading && gm->GetLevelManager() && (!loading || loading->GameLoaded);
+        };
+        for (int i = 0; i < 60 * 10 && !settled(); ++i)
+            eng.Frame(kStep);
+        ASSERT_TRUE(settled());
+        std::vector<engine::Ref<game::UICanvas>> screens;
+        for (game::UICanvas* screen : eng.scenes().FindObjectsOfType<game::UICanvas>(true))
+            screens.emplace_back(screen);
+        ASSERT_GT(screens.size(), 5u);
+        int checked = 0;
+        for (auto& ref : screens) {
+            game::UICanvas* screen = ref.Get();
+            if (screen == nullptr)
+                continue;
+            // A screen inside another (a popup of the equipment screen) opens over its parent.
+            std::vector<engine::Ref<game::UICanvas>> opened;
+            std::vector<game::UICanvas*> chain{screen};
+            for (const engine::Transform* t = screen->transform().parent(); t != nullptr; t = t->parent()) {
+                if (auto* outer = t->gameObject().GetComponent<game::UICanvas>())
+                    chain.insert(chain.begin(), outer);
+            }
+            for (game::UICanvas* s : chain) {
+                if (!s->IsShow() || !s->gameObject().activeSelf()) {
+                    opened.emplace_back(s);
+                    s->Show(true);
+                }
+            }
+            for (int i = 0; i < 90; ++i)  // opening tweens run their course
+                eng.Frame(kStep);
+            if (!ref)
+                continue;
+            const engine::Transform& root = screen->transform();
+            auto under = [&](const engine::Text* text) {
+                for (const engine::Transform* t = &text->transform(); t != nullptr; t = t->parent()) {
+                    if (t == &root)
+                        return true;
+                }
+                return false;
+            };
+            std::vector<client::UiRenderer::TextBox> mine;
+            for (const auto& box : ui.TextBoxes(eng.scenes(), c.width, c.height)) {
+                if (under(box.text))
+                    mine.push_back(box);
+            }
+            checked += mine.empty() ? 0 : 1;
+            for (std::size_t a = 0; a < mine.size(); ++a) {
+                for (std::size_t b = a + 1; b < mine.size(); ++b) {
+                    EXPECT_FALSE(Overlap(mine[a].box, mine[b].box))
+                        << "\"" << mine[a].text->text << "\" (" << PathOf(mine[a].text->gameObject())
+                        << ") crosses \"" << mine[b].text->text << "\" ("
+                        << PathOf(mine[b].text->gameObject()) << ") at " << mine[a].box.x << ","
+                        << mine[a].box.y << " " << mine[a].box.w << "x" << mine[a].box.h << " and "
+                        << mine[b].box.x << "," << mine[b].box.y << " " << mine[b].box.w << "x"
+                        << mine[b].box.h;
+                }
+            }
+            for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+                if (*it)
+                    (*it)->Show(false);
+            }
+            for (int i = 0; i < 30; ++i)
+                eng.Frame(kStep);
+        }
+        EXPECT_GT(checked, 5) << "screens with texts";
+    }
 }
 
 }  // namespace
