@@ -28,6 +28,7 @@
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
 #include "game/core/GameManager.h"
+#include "game/core/LoadingStartManager.h"
 #include "game/enemies/PoolManager.h"
 
 namespace {
@@ -67,6 +68,13 @@ void BM_DrawLevelFrame(benchmark::State& state) {
     eng->scenes().LoadSceneAsync(0);
     for (int i = 0; i < 600 && !InLobby(); ++i)
         eng->Frame(kStep);
+    // The loading screen covers the whole canvas until it has faded: a frame in play comes after.
+    for (int i = 0; i < 60 * 8; ++i) {
+        const auto* loading = eng->scenes().FindObjectOfType<game::LoadingStartManager>(true);
+        if (loading == nullptr || loading->GameLoaded)
+            break;
+        eng->Frame(kStep);
+    }
     game::GameManager::Instance()->ChangeLevel(kLevel);
     for (int i = 0; i < 600 && !InLobby(); ++i)
         eng->Frame(kStep);

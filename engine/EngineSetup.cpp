@@ -3,18 +3,27 @@
 #include <mutex>
 
 #include "engine/anim/AnimRegistration.h"
+#include "engine/anim/LineRenderer.h"
+#include "engine/anim/ParticleEffect.h"
+#include "engine/anim/Renderer.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRegistration.h"
+#include "engine/input/VirtualJoystick.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformRegistration.h"
 #include "engine/tween/TweenSubsystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextTable.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRegistration.h"
@@ -31,6 +40,15 @@ void RegisterEngineComponents() {
         RegisterInputComponents();
         RegisterAudioComponents();
         RegisterPlatformComponents();
+        // What a renderer or an input host looks up every frame.
+        ComponentIndex::Add<Renderer>();
+        ComponentIndex::Add<BoxCollider>();
+        ComponentIndex::Add<ParticleEffect>();
+        ComponentIndex::Add<LineRenderer>();
+        ComponentIndex::Add<Canvas>();
+        ComponentIndex::Add<Image>();
+        ComponentIndex::Add<Text>();
+        ComponentIndex::Add<VirtualJoystick>();
     });
 }
 

@@ -52,84 +52,112 @@ constexpr const char* kVersion = "#version 300 es\nprecision highp float;\npreci
 constexpr const char* kVersion = "#version 330 core\n";
 #endif
 
-constexpr const char* kLitVertex = R"(
+// Every mesh is drawn instanced: per instance its model matrix, normal matrix, colour and glow.
+// One source, three programs: LIT (sun, shadow, ambient, rim), LIT with TEXTURED (the ground), and
+// neither (bright or see-through things that take no light); all fogged towards the arena's edge.
+constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in float aEmissive;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vLight;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vLight = uLightViewProjection * world;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vLight;
-uniform vec4 uColor;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
+out vec3 vWorld;
+out vec4 vColor;
+#ifdef LIT
+// The light is worked out at the corners of the low-poly meshes; only the sun's shadow is looked
+// up for every pixel. vShade is what reaches a point in shade, vSun what the sun adds.
+out vec3 vShade;
+out vec3 vSun;
+out vec4 vLight;
+out float vBias;
+#endif
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = aColor;
+#ifdef LIT
+#ifdef TEXTURED
+    // The ground faces the sky.
+    vec3 n = vec3(0.0, 1.0, 0.0);
+    vShade = aColor.rgb * uAmbient;
+#else
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    float facing = 1.0 - max(dot(n, normalize(uEye - world.xyz)), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vShade = aColor.rgb * (uAmbient * (0.6 + 0.4 * sky) + aEmissive + facing * facing * facing * 0.2);
+#endif
+    float sun = dot(n, uSunDirection);
+    vSun = aColor.rgb * uSunColor * max(sun, 0.0);
+    vBias = max(0.0025 * (1.0 - sun), 0.0008);
+    vLight = uLightViewProjection * world;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kWorldFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+#ifdef LIT
+in vec3 vShade;
+in vec3 vSun;
+in vec4 vLight;
+in float vBias;
+uniform highp sampler2DShadow uShadowMap;
+#endif
+#ifdef TEXTURED
+uniform sampler2D uGround;
+#endif
 uniform vec3 uFogColor;
 uniform vec3 uFogCentre;
 uniform vec2 uFogRange;
-uniform float uTextured;
-uniform float uEmissive;
-uniform float uUnlit;
-uniform sampler2D uShadowMap;
-uniform sampler2D uGround;
 out vec4 fragColor;
 
-float Sunlit(vec3 n) {
+#ifdef LIT
+float Sunlit() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0)
         return 1.0;
-    float bias = max(0.0025 * (1.0 - dot(n, uSunDirection)), 0.0008);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    // Four taps half a texel apart: soft enough edges for a fraction of the cost.
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 offset = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * texel;
-        lit += p.z - bias > texture(uShadowMap, p.xy + offset).r ? 0.0 : 1.0;
-    }
-    return lit * 0.25;
+    // A linear-filtered depth comparison: four taps blended in one fetch, soft enough edges.
+    return texture(uShadowMap, vec3(p.xy, p.z - vBias));
 }
+#endif
 
 void main() {
-    vec3 base = uColor.rgb;
-    if (uTextured > 0.5)
-        base *= texture(uGround, vWorld.xz * 0.125).rgb;
-    vec3 colour;
-    if (uUnlit > 0.5) {
-        colour = base;
-    } else {
-        vec3 n = normalize(vNormal);
-        float sun = max(dot(n, uSunDirection), 0.0) * Sunlit(n);
-        vec3 toEye = normalize(uEye - vWorld);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        float sky = 0.5 + 0.5 * n.y;
-        colour = base * (uAmbient * (0.6 + 0.4 * sky) + uSunColor * sun) + base * uEmissive + base * rim * 0.2;
-    }
+#ifdef LIT
+    vec3 colour = vShade + vSun * Sunlit();
+#else
+    vec3 colour = vColor.rgb;
+#endif
+#ifdef TEXTURED
+    colour *= texture(uGround, vWorld.xz * 0.125).rgb;
+#endif
     float edge = clamp((length(vWorld.xz - uFogCentre.xz) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(colour, uFogColor, edge * 0.7), uColor.a);
+    fragColor = vec4(mix(colour, uFogColor, edge * 0.7), vColor.a);
 }
 )";
 
 constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightModelViewProjection;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
 }
 )";
 
@@ -159,10 +187,27 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* body, std::string& error) {
+// The world (drawn smaller and scaled up) and the interface over it, in one pass over the canvas.
+constexpr const char* kComposeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uInterface;
+uniform sampler2D uWorld;
+out vec4 fragColor;
+uniform vec2 uCanvasOrigin;  // the canvas's bottom-left corner, frame pixels
+void main() {
+    // The interface is as large as the canvas: one texel a pixel, read without filtering.
+    ivec2 size = textureSize(uInterface, 0);
+    ivec2 at = ivec2(gl_FragCoord.xy - uCanvasOrigin);
+    vec4 ui = texelFetch(uInterface, ivec2(at.x, size.y - 1 - at.y), 0).bgra;
+    vec3 world = texture(uWorld, vec2(vUv.x, 1.0 - vUv.y)).rgb;
+    fragColor = vec4(world * (1.0 - ui.a) + ui.rgb, 1.0);
+}
+)";
+
+unsigned Compile(GLenum type, const char* defines, const char* body, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    const char* sources[2] = {kVersion, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[3] = {kVersion, defines, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -176,11 +221,11 @@ unsigned Compile(GLenum type, const char* body, std::string& error) {
     return shader;
 }
 
-unsigned Link(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+unsigned Link(const char* vertex, const char* fragment, std::string& error, const char* defines = "") {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
     if (!vs)
         return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -419,9 +464,10 @@ const Look& LookOf(Kind kind) {
             1.0f,
             true,
             {{2, {0, 1.18f, -0.26f}, {0.3f, 0.5f, 0.3f}, 3, Limb::None, true, 0.8f}}};
-        // The explosion zombie: swollen, with a glowing orange core.
+        // The explosion zombie: swollen, blotchy pink flesh in a rust-red rag, a glowing orange
+        // core (the soldier zombie owns the khaki and olive).
         l[static_cast<int>(Kind::Explosion)] = {
-            {glm::vec3(0.55f, 0.58f, 0.42f), glm::vec3(0.44f, 0.4f, 0.3f), glm::vec3(0.3f, 0.28f, 0.24f),
+            {glm::vec3(0.8f, 0.54f, 0.5f), glm::vec3(0.52f, 0.26f, 0.18f), glm::vec3(0.34f, 0.24f, 0.22f),
              glm::vec3(1.0f, 0.5f, 0.08f)},
             0.15f,
             1.2f,
@@ -458,6 +504,15 @@ glm::mat4 RotateAbout(const glm::vec3& pivot, float angle, const glm::vec3& axis
 
 }  // namespace
 
+// What each instance carries, in the order of the world shaders' attributes 2..10.
+struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 color;
+    float emissive;
+};
+constexpr GLuint kInstanceFirstAttribute = 2, kInstanceLastAttribute = 10;
+
 GlWorld::~GlWorld() {
     for (Mesh* m : m_meshes) {
         glDeleteBuffers(1, &m->vbo);
@@ -469,12 +524,13 @@ GlWorld::~GlWorld() {
     glDeleteFramebuffers(1, &m_frameFbo);
     glDeleteFramebuffers(1, &m_worldFbo);
     glDeleteFramebuffers(1, &m_shadowFbo);
-    glDeleteProgram(m_litProgram);
-    glDeleteProgram(m_depthProgram);
-    glDeleteProgram(m_uiProgram);
+    glDeleteBuffers(1, &m_instanceVbo);
+    for (unsigned program :
+         {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_uiProgram, m_composeProgram})
+        glDeleteProgram(program);
 }
 
-Mesh GlWorld::Upload(const std::vector<Vertex>& vertices) {
+Mesh GlWorld::Upload(const std::vector<Vertex>& vertices, bool instanced) {
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -487,19 +543,46 @@ Mesh GlWorld::Upload(const std::vector<Vertex>& vertices) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    for (GLuint a = kInstanceFirstAttribute; instanced && a <= kInstanceLastAttribute; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     m.count = static_cast<int>(vertices.size());
     return m;
 }
 
 namespace {
-constexpr int kShadowSize = 2048;
-constexpr int kMaxWorldWidth = 720;
+constexpr int kShadowSize = 1024;
+constexpr int kMaxWorldWidth = 540;
 }  // namespace
 
+void GlWorld::PointInstances(const Mesh& mesh, std::size_t first) const {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const auto at = [first](std::size_t offset) {
+        return reinterpret_cast<const void*>(first * sizeof(Instance) + offset);
+    };
+    constexpr GLsizei stride = sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emissive)));
+}
+
 bool GlWorld::Init(std::string& error) {
-    m_litProgram = Link(kLitVertex, kLitFragment, error);
+    m_litProgram = Link(kWorldVertex, kWorldFragment, error, "#define LIT\n");
     if (!m_litProgram)
+        return false;
+    m_groundProgram = Link(kWorldVertex, kWorldFragment, error, "#define LIT\n#define TEXTURED\n");
+    if (!m_groundProgram)
+        return false;
+    m_unlitProgram = Link(kWorldVertex, kWorldFragment, error);
+    if (!m_unlitProgram)
         return false;
     m_depthProgram = Link(kDepthVertex, kDepthFragment, error);
     if (!m_depthProgram)
@@ -507,11 +590,15 @@ bool GlWorld::Init(std::string& error) {
     m_uiProgram = Link(kUiVertex, kUiFragment, error);
     if (!m_uiProgram)
         return false;
+    m_composeProgram = Link(kUiVertex, kComposeFragment, error);
+    if (!m_composeProgram)
+        return false;
+    glGenBuffers(1, &m_instanceVbo);
     m_box = Upload(BoxMesh());
     m_sphere = Upload(SphereMesh());
     m_cylinder = Upload(CylinderMesh());
     m_gem = Upload(GemMesh());
-    m_quad = Upload(QuadMesh());
+    m_quad = Upload(QuadMesh(), false);
     m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem, &m_quad};
 
     constexpr int kGround = 256;
@@ -520,7 +607,7 @@ bool GlWorld::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, m_groundTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGround, kGround, 0, GL_RGBA, GL_UNSIGNED_BYTE, ground.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -529,8 +616,10 @@ bool GlWorld::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &m_shadowFbo);
@@ -602,12 +691,14 @@ void GlWorld::ResizeWorld(int w, int h) {
 }
 
 void GlWorld::BeginFrame(int windowWidth, int windowHeight) {
+    m_worldPending = false;
     ResizeFrame(std::max(1, windowWidth), std::max(1, windowHeight));
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     glViewport(0, 0, m_frameW, m_frameH);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(24 / 255.0f, 28 / 255.0f, 34 / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The world clears its own depth; only the backdrop round the canvas needs this one.
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit, float seconds) {
@@ -868,6 +959,50 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         }
     }
 
+    // ----- instances: solid lit things, solid unlit ones, the ground, then the see-through ones -----
+    // Solid things go nearest first and the ground last, so the ground's costly pixels behind a
+    // figure or a wall are rejected by the depth test before they are shaded.
+    enum Pass { kLit, kUnlit, kGround, kBlended };
+    struct Batch {
+        Pass pass;
+        const Mesh* mesh;
+        std::size_t first, count;
+    };
+    std::vector<Batch> batches;
+    std::vector<Instance> instances;
+    instances.reserve(opaque.size() + glowing.size());
+    const glm::vec3 camForward = forward;
+    auto depthOf = [&](const Item& item) { return glm::dot(glm::vec3(item.model[3]) - eye, camForward); };
+    auto add = [&](Pass pass, const Item& item) {
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+        if (batches.empty() || batches.back().pass != pass || batches.back().mesh != item.mesh)
+            batches.push_back({pass, item.mesh, instances.size(), 0});
+        ++batches.back().count;
+        instances.push_back({item.model, normal, item.color, item.emissive});
+    };
+    auto passOf = [](const Item& item) { return item.textured ? kGround : item.unlit ? kUnlit : kLit; };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const Item& x, const Item& y) {
+        const Pass px = passOf(x), py = passOf(y);
+        return px != py ? px < py : x.mesh < y.mesh;
+    });
+    for (const Item& item : opaque)
+        add(passOf(item), item);
+    // See-through things over the solid ones, far to near, without hiding what lies behind them;
+    // neighbours in that order that share a mesh still go in one call.
+    std::sort(glowing.begin(), glowing.end(),
+              [&](const Item& x, const Item& y) { return depthOf(x) > depthOf(y); });
+    for (const Item& item : glowing)
+        add(kBlended, item);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                    instances.data());
+    auto drawBatch = [&](const Batch& batch) {
+        PointInstances(*batch.mesh, batch.first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.mesh->count, static_cast<GLsizei>(batch.count));
+    };
+
     // ----- the shadow map: the sun's view of the area around where the camera looks -----
     const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 1.0f, -0.35f));
     const float reach = 26.0f;
@@ -882,14 +1017,11 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(m_depthProgram);
-    const GLint lightMvp = glGetUniformLocation(m_depthProgram, "uLightModelViewProjection");
-    for (const Item& item : opaque) {
-        if (!item.shadow || item.textured)
-            continue;
-        const glm::mat4 mvp = lightViewProjection * item.model;
-        glUniformMatrix4fv(lightMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glBindVertexArray(item.mesh->vao);
-        glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
+    glUniformMatrix4fv(glGetUniformLocation(m_depthProgram, "uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    for (const Batch& batch : batches) {
+        if (batch.pass == kLit)
+            drawBatch(batch);
     }
 
     // ----- the lit pass, in the canvas rectangle of the frame -----
@@ -913,15 +1045,6 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     const glm::vec3 fog(0.62f, 0.7f, 0.72f);
     glClearColor(fog.r * 0.8f, fog.g * 0.8f, fog.b * 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(m_litProgram);
-    auto loc = [this](const char* name) { return glGetUniformLocation(m_litProgram, name); };
-    glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(loc("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    glUniform3fv(loc("uSunDirection"), 1, glm::value_ptr(sun));
-    glUniform3f(loc("uSunColor"), 0.95f, 0.9f, 0.8f);
-    glUniform3f(loc("uAmbient"), 0.42f, 0.46f, 0.52f);
-    glUniform3fv(loc("uEye"), 1, glm::value_ptr(eye));
-    glUniform3fv(loc("uFogColor"), 1, glm::value_ptr(fog));
     // The fog thickens over the last metres of the floor, and past it.
     glm::vec3 centre = target;
     float inner = 22.0f, outer = 40.0f;
@@ -931,51 +1054,52 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         inner = std::max(4.0f, half + 1.0f);
         outer = half + 30.0f;
     }
-    glUniform3fv(loc("uFogCentre"), 1, glm::value_ptr(centre));
-    glUniform2f(loc("uFogRange"), inner, outer);
-    glUniform1i(loc("uShadowMap"), 0);
-    glUniform1i(loc("uGround"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_groundTexture);
-    const GLint uModel = loc("uModel"), uNormal = loc("uNormalMatrix"), uColor = loc("uColor"),
-                uTextured = loc("uTextured"), uEmissive = loc("uEmissive"), uUnlit = loc("uUnlit");
-    auto draw = [&](const Item& item) {
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(uColor, 1, glm::value_ptr(item.color));
-        glUniform1f(uTextured, item.textured ? 1.0f : 0.0f);
-        glUniform1f(uEmissive, item.emissive);
-        glUniform1f(uUnlit, item.unlit ? 1.0f : 0.0f);
-        glBindVertexArray(item.mesh->vao);
-        glDrawArrays(GL_TRIANGLES, 0, item.mesh->count);
+    auto useProgram = [&](unsigned program) {
+        glUseProgram(program);
+        auto loc = [program](const char* name) { return glGetUniformLocation(program, name); };
+        glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(loc("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniform3fv(loc("uSunDirection"), 1, glm::value_ptr(sun));
+        glUniform3f(loc("uSunColor"), 0.95f, 0.9f, 0.8f);
+        glUniform3f(loc("uAmbient"), 0.42f, 0.46f, 0.52f);
+        glUniform3fv(loc("uEye"), 1, glm::value_ptr(eye));
+        glUniform3fv(loc("uFogColor"), 1, glm::value_ptr(fog));
+        glUniform3fv(loc("uFogCentre"), 1, glm::value_ptr(centre));
+        glUniform2f(loc("uFogRange"), inner, outer);
+        glUniform1i(loc("uShadowMap"), 0);
+        glUniform1i(loc("uGround"), 1);
     };
-    for (const Item& item : opaque)
-        draw(item);
-    // See-through things over the solid ones, far to near, without hiding what lies behind them.
-    const glm::vec3 camForward = forward;
-    std::sort(glowing.begin(), glowing.end(), [&](const Item& a, const Item& b) {
-        return glm::dot(glm::vec3(a.model[3]) - eye, camForward) >
-               glm::dot(glm::vec3(b.model[3]) - eye, camForward);
-    });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Item& item : glowing)
-        draw(item);
+    const unsigned programs[] = {m_litProgram, m_unlitProgram, m_groundProgram, m_unlitProgram};
+    unsigned current = 0;
+    bool blending = false;
+    for (const Batch& batch : batches) {
+        if (programs[batch.pass] != current) {
+            current = programs[batch.pass];
+            useProgram(current);
+        }
+        if ((batch.pass == kBlended) != blending) {
+            blending = batch.pass == kBlended;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+        }
+        drawBatch(batch);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_worldFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameFbo);
-        const int y0 = m_frameH - fit.y - fit.height;
-        glBlitFramebuffer(0, 0, worldW, worldH, fit.x, y0, fit.x + fit.width, y0 + fit.height,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-    }
+    m_worldPending = scaled;
+    m_worldFit = fit;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    m_lastBatchCount = static_cast<int>(batches.size());
+    // Let the rasteriser start on the world while the interface is being drawn.
+    glFlush();
     m_lastDrawCount = static_cast<int>(opaque.size() + glowing.size());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
@@ -998,11 +1122,29 @@ void GlWorld::DrawInterface(SDL_Surface* surface, const CanvasFit& fit) {
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    // SDL blended onto a cleared surface: the colours are already multiplied by their alpha.
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_uiProgram);
-    glUniform1i(glGetUniformLocation(m_uiProgram, "uInterface"), 0);
+    if (m_worldPending && m_worldFit.x == fit.x && m_worldFit.y == fit.y && m_worldFit.width == fit.width &&
+        m_worldFit.height == fit.height) {
+        // The scaled-up world and the interface over it in one pass: every canvas pixel once.
+        m_worldPending = false;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_worldColor);
+        glUseProgram(m_composeProgram);
+        glUniform1i(glGetUniformLocation(m_composeProgram, "uInterface"), 0);
+        glUniform1i(glGetUniformLocation(m_composeProgram, "uWorld"), 1);
+        glUniform2f(glGetUniformLocation(m_composeProgram, "uCanvasOrigin"), static_cast<float>(fit.x),
+                    static_cast<float>(m_frameH - fit.y - fit.height));
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_BLEND);
+    } else {
+        ResolveWorld();
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+        glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
+        glEnable(GL_BLEND);
+        // SDL blended onto a cleared surface: the colours are already multiplied by their alpha.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(m_uiProgram);
+        glUniform1i(glGetUniformLocation(m_uiProgram, "uInterface"), 0);
+    }
     glBindVertexArray(m_quad.vao);
     glDrawArrays(GL_TRIANGLES, 0, m_quad.count);
     glBindVertexArray(0);
@@ -1010,7 +1152,21 @@ void GlWorld::DrawInterface(SDL_Surface* surface, const CanvasFit& fit) {
     glEnable(GL_DEPTH_TEST);
 }
 
+void GlWorld::ResolveWorld() {
+    if (!m_worldPending)
+        return;
+    m_worldPending = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_worldFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameFbo);
+    const CanvasFit& fit = m_worldFit;
+    const int y0 = m_frameH - fit.y - fit.height;
+    glBlitFramebuffer(0, 0, m_worldW, m_worldH, fit.x, y0, fit.x + fit.width, y0 + fit.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+}
+
 void GlWorld::Present(SDL_Window* window) {
+    ResolveWorld();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameFbo);
@@ -1027,6 +1183,7 @@ bool GlWorld::SavePng(const std::string& file, std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    ResolveWorld();
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(m_frameW * m_frameH * 4));
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -9,6 +9,7 @@
 // screenshot runs) reads back the same pixels a shown one presents.
 #include <SDL2/SDL.h>
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     const ViewProjection& camera() const { return m_camera; }
     // Meshes and billboards the last DrawWorld drew.
     int lastDrawCount() const { return m_lastDrawCount; }
+    // OpenGL draw calls of the last DrawWorld (meshes of a kind share one).
+    int lastBatchCount() const { return m_lastBatchCount; }
 
     struct Vertex {
         glm::vec3 position;
@@ -67,11 +70,22 @@ public:
 private:
     void ResizeFrame(int w, int h);
     void ResizeWorld(int w, int h);
-    Mesh Upload(const std::vector<Vertex>& vertices);
+    Mesh Upload(const std::vector<Vertex>& vertices, bool instanced = true);
+    // Points a mesh's instance attributes at the instances from `first` on.
+    void PointInstances(const Mesh& mesh, std::size_t first) const;
+    // The scaled-up world still waiting to reach the frame (when no interface was laid over it).
+    void ResolveWorld();
 
     ViewProjection m_camera;
     int m_lastDrawCount = 0;
-    unsigned m_litProgram = 0, m_depthProgram = 0, m_uiProgram = 0;
+    int m_lastBatchCount = 0;
+    unsigned m_litProgram = 0, m_groundProgram = 0, m_unlitProgram = 0, m_depthProgram = 0, m_uiProgram = 0,
+             m_composeProgram = 0;
+    // One buffer of per-instance data, refilled each frame; meshes of a kind draw in one call.
+    unsigned m_instanceVbo = 0;
+    // Set when DrawWorld left the world in its smaller frame, to be scaled into the canvas.
+    bool m_worldPending = false;
+    CanvasFit m_worldFit;
     unsigned m_frameFbo = 0, m_frameColor = 0, m_frameDepth = 0;
     int m_frameW = 0, m_frameH = 0;
     unsigned m_worldFbo = 0, m_worldColor = 0, m_worldDepth = 0;

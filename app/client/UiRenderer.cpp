@@ -12,6 +12,7 @@
 #include "app/client/MinimapDraw.h"
 #include "app/client/PreviewDraw.h"
 #include "app/client/WorldRenderer.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -134,6 +135,8 @@ int UiRenderer::LoadSpriteLooks(const std::filesystem::path& file) {
 }
 
 bool UiRenderer::Open(const std::string& fontPath, std::string& error) {
+    // The off-screen markers are looked up every frame, like the engine's graphics.
+    engine::ComponentIndex::Add<game::OffScreenIndicator>();
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         error = TTF_GetError();
         return false;
@@ -336,6 +339,51 @@ void UiRenderer::Evict() {
             ++it;
         }
     }
+}
+
+bool UiRenderer::MeasureText(const std::string& text, int pixels, int& w, int& h) {
+    TTF_Font* font = m_open ? FontOfSize(pixels) : nullptr;
+    if (font == nullptr || text.empty())
+        return false;
+    // Lines under one another, as the wrapped rendering draws them.
+    w = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int lw = 0, lh = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &lw, &lh) == 0)
+            w = std::max(w, lw);
+        ++lines;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    h = lines == 1 ? TTF_FontHeight(font) : lines * TTF_FontLineSkip(font);
+    return w > 0;
+}
+
+std::vector<UiRenderer::TextBox> UiRenderer::TextBoxes(const engine::SceneManager& scenes, int /*width*/,
+                                                       int height) {
+    std::vector<TextBox> boxes;
+    for (const engine::UiDrawItem& item : engine::CollectDrawList(scenes)) {
+        const auto* text = dynamic_cast<const engine::Text*>(item.graphic);
+        if (text == nullptr || item.alpha <= 0.0f || item.canvas == nullptr || text->text.empty())
+            continue;
+        const float scale = item.canvas->ScaleFactor();
+        const SDL_FRect rect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
+                             item.rect.size.x * scale, item.rect.size.y * scale};
+        const int pixels = std::max(6, static_cast<int>(std::lround(text->fontSize * scale)));
+        int w = 0, h = 0;
+        if (!MeasureText(WithoutColourTags(text->text), pixels, w, h))
+            continue;
+        const glm::vec2 align = engine::AlignmentFactors(text->alignment);
+        boxes.push_back({text, SDL_FRect{rect.x + (rect.w - w) * align.x, rect.y + (rect.h - h) * align.y,
+                                         static_cast<float>(w), static_cast<float>(h)}});
+    }
+    return boxes;
 }
 
 void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height) {

@@ -10,12 +10,14 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/client/UiArt.h"
 
 namespace engine {
 class SceneManager;
-}
+class Text;
+}  // namespace engine
 
 namespace client {
 
@@ -43,6 +45,13 @@ public:
     int LoadSpriteLooks(const std::filesystem::path& file);
 
     void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
+    // Where each canvas text Draw would draw lands in a window of `width` x `height`: the box of
+    // its letters (not of its rectangle), in window pixels. Empty without a font.
+    struct TextBox {
+        const engine::Text* text;
+        SDL_FRect box;
+    };
+    std::vector<TextBox> TextBoxes(const engine::SceneManager& scenes, int width, int height);
     // Images and texts that belong to no canvas live in the world (health bars over their owners,
     // damage numbers): drawn where the camera sees their object, bars one metre wide.
     void DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManager& scenes,
@@ -64,6 +73,8 @@ public:
 
 private:
     TTF_Font* FontOfSize(int pixels);
+    // The size of a text's letters at `pixels`, as the text's texture will have it.
+    bool MeasureText(const std::string& text, int pixels, int& w, int& h);
     SDL_Texture* TextTexture(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
                              int& w, int& h);
     // The decoded picture of a more-games creative ("promo:<handle>"), or null when it is not

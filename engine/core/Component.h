@@ -95,6 +95,9 @@ private:
     // so switching it on or off flips one flag there.
     static constexpr std::uint32_t kNotTicking = 0xFFFFFFFFu;
     std::uint32_t m_tickSlots[3] = {kNotTicking, kNotTicking, kNotTicking};
+    // Rises with each component added to the object: with the object's place in its scene it
+    // orders the scene's per-type lists as a walk over the scene would.
+    std::uint32_t m_order = 0;
     bool m_enabled = true;
     bool m_activeAndEnabled = false;
     bool m_awoken = false;

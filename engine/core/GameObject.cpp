@@ -32,6 +32,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
     raw->m_gameObject = this;
     raw->m_transform = m_transform;
     raw->m_callbacks = callbacks;
+    raw->m_order = m_nextComponentOrder++;
     m_heard |= callbacks;
     if (raw->Name().empty())
         raw->SetName(Name());

@@ -101,6 +101,9 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     std::uint16_t m_heard = kCallsNone;  // physics callbacks of its components, ever
+    // Rises with each object its scene takes in (the order of the scene's object list).
+    std::uint64_t m_sceneOrder = 0;
+    std::uint32_t m_nextComponentOrder = 1;  // the Transform is 0
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     // While a scene or template is being built, lifecycle calls wait until it is complete.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -53,6 +54,53 @@ void Scene::Register(Component* component) {
         lists[k]->components.push_back(component);
         lists[k]->ticking.push_back(component->m_activeAndEnabled ? 1 : 0);
     }
+    AddToTypeLists(component);
+}
+
+bool Scene::WalksBefore(const Component* a, const Component* b) {
+    const std::uint64_t oa = a->gameObject().m_sceneOrder, ob = b->gameObject().m_sceneOrder;
+    return oa != ob ? oa < ob : a->m_order < b->m_order;
+}
+
+void Scene::AddToTypeLists(Component* component) {
+    for (std::size_t slot = 0; slot < m_typeLists.size(); ++slot) {
+        IndexedList& list = m_typeLists[slot];
+        if (!list.built || !ComponentIndex::MatchAt(slot)(component))
+            continue;
+        auto& v = list.components;
+        // Mostly a new object's components, which go last; a component added to an older object
+        // takes its place among the others.
+        if (v.empty() || WalksBefore(v.back(), component)) {
+            v.push_back(component);
+        } else {
+            v.insert(std::upper_bound(v.begin(), v.end(), component, WalksBefore), component);
+        }
+    }
+}
+
+void Scene::RemoveFromTypeLists(const GameObject* object) {
+    for (IndexedList& list : m_typeLists) {
+        std::erase_if(list.components, [&](const Component* c) { return &c->gameObject() == object; });
+    }
+}
+
+const std::vector<Component*>& Scene::TypeList(int slot) {
+    const auto index = static_cast<std::size_t>(slot);
+    if (m_typeLists.size() < ComponentIndex::Count())
+        m_typeLists.resize(ComponentIndex::Count());
+    IndexedList& list = m_typeLists[index];
+    if (!list.built) {
+        // No compaction here: a query may come from inside a walk over the tick lists.
+        const ComponentIndex::Match match = ComponentIndex::MatchAt(index);
+        for (const auto& o : m_objects) {
+            for (const auto& c : o->m_components) {
+                if (!c->m_destroyed && match(c.get()))
+                    list.components.push_back(c.get());
+            }
+        }
+        list.built = true;
+    }
+    return list.components;
 }
 
 void Scene::SetTicking(Component* component, bool ticking) {
@@ -67,6 +115,7 @@ void Scene::SetTicking(Component* component, bool ticking) {
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->m_scene = this;
+    raw->m_sceneOrder = m_nextObjectOrder++;
     m_objects.push_back(std::move(object));
     for (const auto& c : raw->m_components)
         Register(c.get());
@@ -98,6 +147,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
             slot = Component::kNotTicking;
         }
     }
+    RemoveFromTypeLists(owned.get());
     m_listsDirty = true;
     owned->m_scene = nullptr;
     return owned;
@@ -126,6 +176,8 @@ void Scene::CompactLists() {
         list.components.resize(kept);
         list.ticking.resize(kept);
     }
+    for (IndexedList& list : m_typeLists)
+        std::erase_if(list.components, [](const Component* c) { return c->m_destroyed; });
     m_listsDirty = false;
 }
 

@@ -41,11 +41,17 @@ private:
     friend class Transform;
 
     void Register(Component* component);
+    // The scene's components of an indexed type (ComponentIndex slot), built on first use.
+    const std::vector<Component*>& TypeList(int slot);
     // Marks a listed component as ticking or not (it became active and enabled, or stopped).
     void SetTicking(Component* component, bool ticking);
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
     void CompactLists();
+    void AddToTypeLists(Component* component);
+    // A component's place in a walk over its scene: its object's place, then its own on the object.
+    static bool WalksBefore(const Component* a, const Component* b);
+    void RemoveFromTypeLists(const GameObject* object);
 
     SceneManager& m_manager;
     std::string m_name;
@@ -54,6 +60,13 @@ private:
     bool m_loaded = true;
     bool m_listsDirty = false;
     std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::uint64_t m_nextObjectOrder = 1;
+    // Per indexed type, once asked for: its components in scene order (enabled or not).
+    struct IndexedList {
+        bool built = false;
+        std::vector<Component*> components;
+    };
+    std::vector<IndexedList> m_typeLists;
     // One tick list: the scene's components that override the callback, in the order they joined
     // the scene, and beside each whether it ticks now (active and enabled). A walk reads the flags
     // and touches only the components that tick, so a scene full of pooled copies costs its frame

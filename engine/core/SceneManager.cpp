@@ -420,6 +420,28 @@ void SceneManager::ForEachComponent(bool includeInactive,
     walk(*m_surviveScene);
 }
 
+void SceneManager::ForEachIndexed(int slot, bool includeInactive,
+                                  const std::function<bool(Component*)>& visit) const {
+    // The same filter as the walk over every component, on the scene's list of the type.
+    auto walk = [&](Scene& scene) {
+        for (Component* c : scene.TypeList(slot)) {
+            const GameObject& o = c->gameObject();
+            if (c->m_destroyed || o.IsDestroying())
+                continue;
+            if (!includeInactive && (!o.activeInHierarchy() || !c->enabled()))
+                continue;
+            if (visit(c))
+                return true;
+        }
+        return false;
+    };
+    for (const auto& s : m_scenes) {
+        if (walk(*s))
+            return;
+    }
+    walk(*m_surviveScene);
+}
+
 void SceneManager::ForEachScene(const std::function<void(Scene&)>& visit) {
     visit(*m_surviveScene);
     for (std::size_t i = 0; i < m_scenes.size(); ++i)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 
@@ -92,9 +93,20 @@ public:
 
     // Active objects only; "A/B" is a path from a root object.
     GameObject* Find(std::string_view nameOrPath) const;
+    // Components of a type: enabled ones on active objects unless includeInactive, in scene load
+    // order (the survive-load scene last), then object order, then component order on the object.
+    // A type added to the ComponentIndex is read from the scenes' lists of it; any other type costs
+    // a walk over every component.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
+        if (const int slot = ComponentIndex::SlotOf<T>(); slot >= 0) {
+            ForEachIndexed(slot, includeInactive, [&](Component* c) {
+                found = static_cast<T*>(c);
+                return true;
+            });
+            return found;
+        }
         ForEachComponent(includeInactive, [&](Component* c) {
             found = dynamic_cast<T*>(c);
             return found != nullptr;
@@ -104,6 +116,13 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        if (const int slot = ComponentIndex::SlotOf<T>(); slot >= 0) {
+            ForEachIndexed(slot, includeInactive, [&](Component* c) {
+                out.push_back(static_cast<T*>(c));
+                return false;
+            });
+            return out;
+        }
         ForEachComponent(includeInactive, [&](Component* c) {
             if (auto* t = dynamic_cast<T*>(c))
                 out.push_back(t);
@@ -139,6 +158,7 @@ private:
     };
 
     void ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& visit) const;
+    void ForEachIndexed(int slot, bool includeInactive, const std::function<bool(Component*)>& visit) const;
     void ForEachScene(const std::function<void(Scene&)>& visit);
     void UnloadNow(Scene* scene);
     void DestroyNow(GameObject* object);

@@ -2,15 +2,32 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "app/client/GlWorld.h"
+#include "app/client/UiRenderer.h"
 #include "engine/EngineSetup.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Boot.h"
+#include "game/GameModule.h"
+#include "game/combat/Health.h"
+#include "game/combat/PlayerStateMachine.h"
+#include "game/core/GameManager.h"
+#include "game/core/LoadingStartManager.h"
+#include "game/ui/UICanvas.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -491,8 +508,6 @@ TEST_F(ClientScreenshotTest, TheBunkerShowsTheTurretBoughtOnABuildNodeAndTheStor
     EXPECT_EQ(store.GetInt("GOLD", -1), 880) << "the turret's price was paid in the store";
 }
 
-}  // namespace
-
 TEST_F(ClientScreenshotTest, TheLobbysShopButtonOpensTheCratesAndAGemCrateIsRevealedOnItsCard) {
     {
         engine::PreferenceStore store(data.path() / "prefs.sqlite");
@@ -523,3 +538,326 @@ TEST_F(ClientScreenshotTest, TheLobbysShopButtonOpensTheCratesAndAGemCrateIsReve
     EXPECT_GT((plain >> 16) & 0xff, (plain & 0xff) + 40) << std::hex << plain;
     EXPECT_NE(PixelAt(card, 120, 430), open) << "the shop is dimmed behind the card";
 }
+
+// ----- the world drawn in this process: zombies of every kind and an explosion in level 10 -----
+
+class WorldPictureTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 540, kHeight = 960;
+    static constexpr double kStep = 1.0 / 60.0;
+
+    void TearDown() override {
+        eng.reset();
+        world.reset();
+        if (gl)
+            SDL_GL_DeleteContext(gl);
+        if (window)
+            SDL_DestroyWindow(window);
+    }
+    // An OpenGL context on a hidden window, and level 10 in play with the soldier unhurt.
+    bool Open(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        window = SDL_CreateWindow("world", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        gl = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!gl) {
+            error = SDL_GetError();
+            return false;
+        }
+        world = std::make_unique<client::GlWorld>();
+        if (!world->Init(error))
+            return false;
+        game::RegisterGameComponents();
+        engine::EngineOptions options;
+        options.assetsDir = ZD_SOURCE_ASSETS_DIR;
+        eng = engine::CreateEngine(options);
+        engine::Input::Current()->SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        eng->scenes().LoadSceneAsync(0);
+        auto inLobby = [] {
+            auto* gm = game::GameManager::Instance();
+            return gm && !gm->IsLevelLoading && gm->GetLevelManager() &&
+                   gm->GameStateController()->CurrentGameState == game::GameState::LOBBY;
+        };
+        for (int i = 0; i < 600 && !inLobby(); ++i)
+            eng->Frame(kStep);
+        game::GameManager::Instance()->ChangeLevel(10);
+        for (int i = 0; i < 600 && !inLobby(); ++i)
+            eng->Frame(kStep);
+        if (!inLobby()) {
+            error = "level 10 never came up";
+            return false;
+        }
+        game::GameManager::Instance()->StartLevel();
+        engine::Input::Current()->FeedPrimaryButton(true);
+        eng->Frame(kStep);
+        engine::Input::Current()->FeedPrimaryButton(false);
+        eng->Frame(kStep);
+        soldier = game::PlayerStateMachine::Instance();
+        if (!soldier || !soldier->m_health) {
+            error = "no soldier in the level";
+            return false;
+        }
+        soldier->m_health->Invincible = true;
+        return true;
+    }
+    engine::GameObject* Copy(const char* templatePath) {
+        auto tmpl = engine::TemplateRef(templatePath).Get();
+        return tmpl ? engine::Assets().Instantiate(*tmpl) : nullptr;
+    }
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Draw(const std::string& name) {
+        world->BeginFrame(kWidth, kHeight);
+        world->DrawWorld(eng->scenes(), client::FitCanvas(kWidth, kHeight), 1.0f);
+        const std::string file = (data.path() / name).string();
+        std::string error;
+        EXPECT_TRUE(world->SavePng(file, error)) << error;
+        return LoadArgb(file);
+    }
+
+    testing_support::TempDir data;
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    std::unique_ptr<client::GlWorld> world;
+    std::unique_ptr<engine::Engine> eng;
+    game::PlayerStateMachine* soldier = nullptr;
+};
+
+// The world needs an OpenGL context: without a display this test runs itself again under Xvfb.
+bool RanUnderXvfb(const std::string& filter, const testing_support::TempDir& data) {
+    if (std::getenv("DISPLAY") != nullptr)
+        return false;
+    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        ADD_FAILURE() << "no display and no xvfb-run";
+        return true;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string log = (data.path() / "xvfb.log").string();
+    const int rc = Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
+                         "' --gtest_filter='" + filter + "' >'" + log + "' 2>&1");
+    std::stringstream out;
+    out << std::ifstream(log).rdbuf();
+    EXPECT_EQ(rc, 0) << out.str();
+    return true;
+}
+
+TEST_F(WorldPictureTest, EveryZombieKindShowsInItsOwnColoursBesideAnExplosion) {
+    if (RanUnderXvfb("WorldPictureTest.EveryZombieKindShowsInItsOwnColoursBesideAnExplosion", data))
+        return;
+    std::string error;
+    ASSERT_TRUE(Open(error)) << error;
+    constexpr std::array<const char*, 6> kKinds = {
+        "templates/zombies/stupid_zombie.json",  "templates/zombies/acceleration_zombie.json",
+        "templates/zombies/poison_zombie.json",  "templates/zombies/explosion_zombie.json",
+        "templates/zombies/soldier_zombie.json", "templates/zombies/giant_zombie.json",
+    };
+    const glm::vec3 centre = soldier->transform().position();
+    // Two rows ahead of the soldier, apart enough that no figure hides another.
+    const std::array<glm::vec3, 6> spots = {glm::vec3(-4.5f, 0.05f, 3.5f), glm::vec3(0.0f, 0.05f, 3.5f),
+                                            glm::vec3(4.5f, 0.05f, 3.5f),  glm::vec3(-4.5f, 0.05f, 8.5f),
+                                            glm::vec3(0.0f, 0.05f, 8.5f),  glm::vec3(4.5f, 0.05f, 8.5f)};
+    const glm::vec3 away(500.0f, 0.05f, 500.0f);
+    std::vector<engine::GameObject*> zombies;
+    for (const char* kind : kKinds) {
+        engine::GameObject* z = Copy(kind);
+        ASSERT_NE(z, nullptr) << kind;
+        z->transform().SetPosition(centre + away);
+        zombies.push_back(z);
+    }
+    eng->Frame(kStep);  // Awake and Start; from here on nothing moves but what the test moves
+    const auto bare = Draw("bare.png");
+    ASSERT_TRUE(bare);
+
+    // Each kind alone at its spot: what it changes in the picture is its figure.
+    struct Figure {
+        std::vector<int> pixels;        // y * width + x
+        std::map<Uint32, int> colours;  // 4 bits a channel
+    };
+    auto bucket = [](Uint32 c) { return (c >> 4) & 0x0f0f0f; };
+    std::array<Figure, 6> figures;
+    std::array<std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>, 6> alone = {
+        {{nullptr, SDL_FreeSurface},
+         {nullptr, SDL_FreeSurface},
+         {nullptr, SDL_FreeSurface},
+         {nullptr, SDL_FreeSurface},
+         {nullptr, SDL_FreeSurface},
+         {nullptr, SDL_FreeSurface}}};
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        zombies[k]->transform().SetPosition(centre + spots[k]);
+        alone[k] = Draw("alone" + std::to_string(k) + ".png");
+        ASSERT_TRUE(alone[k]);
+        zombies[k]->transform().SetPosition(centre + away);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Uint32 c = Pixel(*alone[k], x, y);
+                if (Distance(c, Pixel(*bare, x, y)) > 48) {
+                    figures[k].pixels.push_back(y * kWidth + x);
+                    ++figures[k].colours[bucket(c)];
+                }
+            }
+        }
+        EXPECT_GT(figures[k].pixels.size(), 300u) << kKinds[k] << " is not in view";
+    }
+    // No two kinds share their colours: the part of one's picture in colours the other also
+    // shows (histogram intersection) stays well under half.
+    for (std::size_t a = 0; a < figures.size(); ++a) {
+        for (std::size_t b = a + 1; b < figures.size(); ++b) {
+            const double na = static_cast<double>(figures[a].pixels.size()),
+                         nb = static_cast<double>(figures[b].pixels.size());
+            double shared = 0;
+            for (const auto& [colour, count] : figures[a].colours) {
+                if (auto it = figures[b].colours.find(colour); it != figures[b].colours.end())
+                    shared += std::min(count / na, it->second / nb);
+            }
+            EXPECT_LT(shared, 0.5) << kKinds[a] << " and " << kKinds[b] << " look alike";
+        }
+    }
+
+    // All six at once, then an explosion among them: every kind still shows, in its colours.
+    for (std::size_t k = 0; k < kKinds.size(); ++k)
+        zombies[k]->transform().SetPosition(centre + spots[k]);
+    const auto crowd = Draw("crowd.png");
+    engine::GameObject* blast = Copy("templates/effects/explosion.json");
+    ASSERT_NE(blast, nullptr);
+    blast->transform().SetPosition(centre + glm::vec3(2.2f, 1.0f, 6.0f));
+    const auto fight = Draw("fight.png");
+    ASSERT_TRUE(crowd && fight);
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        int same = 0;
+        for (int p : figures[k].pixels) {
+            const int x = p % kWidth, y = p / kWidth;
+            same += Distance(Pixel(*fight, x, y), Pixel(*alone[k], x, y)) <= 30 ? 1 : 0;
+        }
+        EXPECT_GT(same * 10, static_cast<int>(figures[k].pixels.size()) * 6) << kKinds[k] << " in the fight";
+    }
+    int changed = 0, fiery = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Uint32 c = Pixel(*fight, x, y);
+            if (Distance(c, Pixel(*crowd, x, y)) <= 60)
+                continue;
+            ++changed;
+            const int r = (c >> 16) & 0xff, b = c & 0xff;
+            fiery += r > 170 && r > b + 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 1000) << "the explosion is too small to see";
+    EXPECT_GT(fiery * 2, changed) << "the explosion is not fiery";
+}
+
+}  // namespace
+
+namespace {
+
+// ----- every screen's texts, laid out as the window draws them, in both languages and sizes -----
+
+struct LayoutCase {
+    const char* lang;
+    int width, height;
+};
+
+// Letters of two texts of one screen that cross each other by more than a sliver.
+bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
+    constexpr float kSliver = 2.0f;
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > kSliver && h > kSliver;
+}
+
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.Name();
+    for (const engine::Transform* t = object.transform().parent(); t != nullptr; t = t->parent())
+        path = t->gameObject().Name() + "/" + path;
+    return path;
+}
+
+TEST(ScreenLayoutTest, NoScreensTextsCrossEachOtherInEitherLanguageAtEitherSize) {
+    constexpr double kStep = 1.0 / 60.0;
+    const LayoutCase cases[] = {{"zh", 540, 960}, {"zh", 1080, 1920}, {"en", 540, 960}, {"en", 1080, 1920}};
+    client::UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Open("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", error)) << error;
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        game::RegisterGameComponents();
+        game::BootOptions options;
+        options.assetsDir = ZD_SOURCE_ASSETS_DIR;
+        options.lang = c.lang;
+        game::Booted booted = game::Boot(options);
+        ASSERT_TRUE(booted.engine);
+        engine::Engine& eng = *booted.engine;
+        engine::Input::Current()->SetScreenSize({static_cast<float>(c.width), static_cast<float>(c.height)});
+        auto settled = [&] {
+            auto* gm = game::GameManager::Instance();
+            const auto* loading = eng.scenes().FindObjectOfType<game::LoadingStartManager>(true);
+            return gm && !gm->IsLevelLoading && gm->GetLevelManager() && (!loading || loading->GameLoaded);
+        };
+        for (int i = 0; i < 60 * 10 && !settled(); ++i)
+            eng.Frame(kStep);
+        ASSERT_TRUE(settled());
+        std::vector<engine::Ref<game::UICanvas>> screens;
+        for (game::UICanvas* screen : eng.scenes().FindObjectsOfType<game::UICanvas>(true))
+            screens.emplace_back(screen);
+        ASSERT_GT(screens.size(), 5u);
+        int checked = 0;
+        for (auto& ref : screens) {
+            game::UICanvas* screen = ref.Get();
+            if (screen == nullptr)
+                continue;
+            // A screen inside another (a popup of the equipment screen) opens over its parent.
+            std::vector<engine::Ref<game::UICanvas>> opened;
+            std::vector<game::UICanvas*> chain{screen};
+            for (const engine::Transform* t = screen->transform().parent(); t != nullptr; t = t->parent()) {
+                if (auto* outer = t->gameObject().GetComponent<game::UICanvas>())
+                    chain.insert(chain.begin(), outer);
+            }
+            for (game::UICanvas* s : chain) {
+                if (!s->IsShow() || !s->gameObject().activeSelf()) {
+                    opened.emplace_back(s);
+                    s->Show(true);
+                }
+            }
+            for (int i = 0; i < 90; ++i)  // opening tweens run their course
+                eng.Frame(kStep);
+            if (!ref)
+                continue;
+            const engine::Transform& root = screen->transform();
+            auto under = [&](const engine::Text* text) {
+                for (const engine::Transform* t = &text->transform(); t != nullptr; t = t->parent()) {
+                    if (t == &root)
+                        return true;
+                }
+                return false;
+            };
+            std::vector<client::UiRenderer::TextBox> mine;
+            for (const auto& box : ui.TextBoxes(eng.scenes(), c.width, c.height)) {
+                if (under(box.text))
+                    mine.push_back(box);
+            }
+            checked += mine.empty() ? 0 : 1;
+            for (std::size_t a = 0; a < mine.size(); ++a) {
+                for (std::size_t b = a + 1; b < mine.size(); ++b) {
+                    EXPECT_FALSE(Overlap(mine[a].box, mine[b].box))
+                        << "\"" << mine[a].text->text << "\" (" << PathOf(mine[a].text->gameObject())
+                        << ") crosses \"" << mine[b].text->text << "\" ("
+                        << PathOf(mine[b].text->gameObject()) << ") at " << mine[a].box.x << ","
+                        << mine[a].box.y << " " << mine[a].box.w << "x" << mine[a].box.h << " and "
+                        << mine[b].box.x << "," << mine[b].box.y << " " << mine[b].box.w << "x"
+                        << mine[b].box.h;
+                }
+            }
+            for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+                if (*it)
+                    (*it)->Show(false);
+            }
+            for (int i = 0; i < 30; ++i)
+                eng.Frame(kStep);
+        }
+        EXPECT_GT(checked, 5) << "screens with texts";
+    }
+}
+
+}  // namespace
