@@ -563,6 +563,9 @@ int RunDesktopClient(const ClientOptions& options) {
             steps = static_cast<int>(lag / kStep);
             lag -= steps * kStep;
         }
+        // The watching bot answers the video offer as its ad policy says, as it does headless.
+        if (options.autoplay && host->OverlayOpen())
+            host->Answer(options.run.adPolicy == sim::AdPolicy::Watch, realNow());
         host->Tick(realNow());
         for (int i = 0; i < steps; ++i) {
             steering.Apply(eng->scenes());

@@ -56,6 +56,16 @@ bool DesktopHost::Click(int x, int y, double realNow) {
     return true;
 }
 
+void DesktopHost::Answer(bool watch, double realNow) {
+    if (m_queue.empty())
+        return;
+    Request_& front = m_queue.front();
+    if (!watch)
+        m_queue.pop_front();
+    else if (front.watchingSince < 0)
+        front.watchingSince = realNow;
+}
+
 void DesktopHost::ListenForVibration() {
     engine::Platform* platform = engine::Platform::Current();
     if (platform == nullptr || platform == m_rumbleSource)

@@ -28,6 +28,9 @@ public:
     bool OverlayOpen() const { return !m_queue.empty(); }
     // A click at window pixels; true when the overlay took it.
     bool Click(int x, int y, double realNow);
+    // The choice a player makes on the offer in front, without a click: watch it (a video already
+    // playing plays on) or close it unpaid.
+    void Answer(bool watch, double realNow);
     // Reports a finished video once its 3 s have passed; starts listening for vibration pops.
     void Tick(double realNow);
     void Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height, double realNow) const;
