@@ -128,6 +128,10 @@ public:
     using SceneCheck = std::function<void(const std::vector<ConfigSite>&, std::vector<SceneFault>&)>;
     // Adds a check, or replaces the one of the same name.
     void AddSceneCheck(const std::string& name, SceneCheck check) { m_sceneChecks[name] = std::move(check); }
+    void RemoveSceneCheck(std::string_view name) {
+        if (auto it = m_sceneChecks.find(name); it != m_sceneChecks.end())
+            m_sceneChecks.erase(it);
+    }
     const std::map<std::string, SceneCheck, std::less<>>& SceneChecks() const { return m_sceneChecks; }
 
     // Throws std::runtime_error naming the first member of `given` that `defaults` lacks.
