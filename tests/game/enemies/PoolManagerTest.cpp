@@ -170,6 +170,7 @@ TEST_F(PoolManagerTest, APoolEntryWithoutCopiesOrTemplateFailsTheLoadNamingItsFi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config);
+        eng.reset();  // one engine at a time
         engine::LogCapture capture;
         EXPECT_EQ(LoadPool(c.config), nullptr) << "the pool object is skipped";
         EXPECT_TRUE(capture.ContainsSubstring(std::string("scenes/level.json: /objects/1") + c.field));
