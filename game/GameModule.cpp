@@ -153,6 +153,7 @@ void RegisterGameComponents() {
     registry.Register<Timer>("Timer");
     registry.Register<MoneyUI>("MoneyUI");
     registry.Register<PoolManager>("PoolManager");
+    registry.AddSceneCheck("waves are pooled", &PoolManager::CheckWavesArePooled);
     registry.Register<AIManager>("AIManager");
     registry.Register<DetectionModule>("DetectionModule");
     registry.Register<TycoonManager>("TycoonManager");

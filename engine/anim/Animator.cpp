@@ -11,6 +11,77 @@ namespace engine {
 
 namespace {
 const std::string kNoState;
+
+// Whether a condition of this mode can test this parameter: flags (bools, triggers) take If or
+// IfNot, floats Greater or Less; a trigger is only ever tested for being set.
+bool Fits(AnimatorParameterType type, AnimatorConditionMode mode) {
+    const bool flagMode = mode == AnimatorConditionMode::If || mode == AnimatorConditionMode::IfNot;
+    return mode != AnimatorConditionMode::Invalid && (type == AnimatorParameterType::Float) != flagMode &&
+           !(type == AnimatorParameterType::Trigger && mode == AnimatorConditionMode::IfNot);
+}
+
+std::string ModeName(AnimatorConditionMode mode) {
+    const nlohmann::json j = mode;
+    return j.is_string() ? j.get<std::string>() : "an unknown mode";
+}
+
+std::string TypeName(AnimatorParameterType type) {
+    const nlohmann::json j = type;
+    return j.is_string() ? j.get<std::string>() : "untyped";
+}
+
+template <class List>
+const typename List::value_type* Named(const List& list, const std::string& name) {
+    for (const auto& item : list) {
+        if (item.name == name)
+            return &item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void AnimatorConfig::Validate(ConfigErrors& errors) const {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const AnimatorParameter& p = parameters[i];
+        if (p.name.empty())
+            errors.Add(ConfigField("parameters", i, "name"), "a parameter needs a name");
+        else if (Named(parameters, p.name) != &p)
+            errors.Add(ConfigField("parameters", i, "name"), "a second parameter named '" + p.name + "'");
+        if (p.type == AnimatorParameterType::Invalid)
+            errors.Add(ConfigField("parameters", i, "type"), "the type must be Bool, Trigger or Float");
+    }
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const AnimatorState& s = states[i];
+        if (s.name.empty())
+            errors.Add(ConfigField("states", i, "name"), "a state needs a name");
+        else if (Named(states, s.name) != &s)
+            errors.Add(ConfigField("states", i, "name"), "a second state named '" + s.name + "'");
+        if (!(s.length > 0))
+            errors.Add(ConfigField("states", i, "length"), "state '" + s.name + "' needs a positive length");
+    }
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        if (t.from != "any" && Named(states, t.from) == nullptr)
+            errors.Add(ConfigField("transitions", i, "from"), "no state named '" + t.from + "'");
+        if (Named(states, t.to) == nullptr)
+            errors.Add(ConfigField("transitions", i, "to"), "no state named '" + t.to + "'");
+        if (t.conditions.empty() && t.exitTime < 0)
+            errors.Add(ConfigField("transitions", i), "transition '" + t.from + "' -> '" + t.to +
+                                                          "' has neither conditions nor an exit time");
+        for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+            const AnimatorCondition& c = t.conditions[k];
+            const std::string at = ConfigField("transitions", i) + ConfigField("conditions", k);
+            const AnimatorParameter* p = Named(parameters, c.parameter);
+            if (p == nullptr)
+                errors.Add(at + "/parameter", "no parameter named '" + c.parameter + "'");
+            else if (!Fits(p->type, c.mode))
+                errors.Add(at + "/mode", ModeName(c.mode) + " cannot test " + TypeName(p->type) +
+                                             " parameter '" + c.parameter + "'");
+        }
+    }
+    if (!defaultState.empty() && Named(states, defaultState) == nullptr)
+        errors.Add("/defaultState", "no state named '" + defaultState + "'");
 }
 
 void Animator::EnsureBuilt() const {
@@ -23,55 +94,29 @@ void Animator::Rebuild() {
     m_params.clear();
     m_transitions.clear();
     m_checks.clear();
-    const std::string& owner = gameObject().Name();
+    // Loaded configurations have passed Validate; what is left out here only comes from one set
+    // in code: a nameless or untyped parameter, a transition or condition that names nothing.
     for (const auto& p : parameters) {
-        if (p.type == AnimatorParameterType::Invalid || p.name.empty()) {
-            log::Error(
-                "Animator on '{}': parameter '{}' needs a name and a type Bool, Trigger or Float; skipped",
-                owner, p.name);
-            continue;
-        }
-        m_params.push_back({p.name, p.type, p.defaultValue});
+        if (p.type != AnimatorParameterType::Invalid && !p.name.empty())
+            m_params.push_back({p.name, p.type, p.defaultValue});
     }
     for (auto& s : states) {
-        if (!(s.length > 0)) {
-            log::Error("Animator on '{}': state '{}' has length {}; using 1 s", owner, s.name, s.length);
-            s.length = 1.0f;
-        }
+        if (!(s.length > 0))
+            s.length = 1.0f;  // a state time is divided by it
     }
     for (const auto& t : transitions) {
         Transition built{t.from == "any" ? -1 : StateIndex(t.from), StateIndex(t.to), t.exitTime,
                          static_cast<std::uint32_t>(m_checks.size()), 0};
-        bool ok = built.to >= 0 && (t.from == "any" || built.from >= 0);
-        if (!ok) {
-            log::Error("Animator on '{}': transition '{}' -> '{}' names an unknown state; skipped", owner,
-                       t.from, t.to);
-            continue;
-        }
-        for (const auto& c : t.conditions) {
+        bool ok = built.to >= 0 && (t.from == "any" || built.from >= 0) &&
+                  (!t.conditions.empty() || t.exitTime >= 0);
+        for (std::size_t k = 0; ok && k < t.conditions.size(); ++k) {
+            const AnimatorCondition& c = t.conditions[k];
             const Param* p = FindParam(c.parameter);
-            const bool flagMode =
-                c.mode == AnimatorConditionMode::If || c.mode == AnimatorConditionMode::IfNot;
-            const bool fits =
-                p != nullptr && c.mode != AnimatorConditionMode::Invalid &&
-                (p->type == AnimatorParameterType::Float) != flagMode &&
-                !(p->type == AnimatorParameterType::Trigger && c.mode == AnimatorConditionMode::IfNot);
-            if (!fits) {
-                log::Error(
-                    "Animator on '{}': transition '{}' -> '{}' has an unusable condition on '{}'; skipped",
-                    owner, t.from, t.to, c.parameter);
-                ok = false;
-                break;
-            }
-            m_checks.push_back({static_cast<int>(p - m_params.data()), c.mode, c.threshold});
+            ok = p != nullptr && Fits(p->type, c.mode);
+            if (ok)
+                m_checks.push_back({static_cast<int>(p - m_params.data()), c.mode, c.threshold});
         }
         built.checkCount = static_cast<std::uint32_t>(m_checks.size()) - built.firstCheck;
-        if (ok && t.conditions.empty() && t.exitTime < 0) {
-            log::Error(
-                "Animator on '{}': transition '{}' -> '{}' has neither conditions nor an exit time; skipped",
-                owner, t.from, t.to);
-            ok = false;
-        }
         if (ok)
             m_transitions.push_back(built);
         else
@@ -80,13 +125,8 @@ void Animator::Rebuild() {
     m_state = -1;
     if (states.empty())
         return;
-    int start = defaultState.empty() ? 0 : StateIndex(defaultState);
-    if (start < 0) {
-        log::Error("Animator on '{}': default state '{}' does not exist; starting in '{}'", owner,
-                   defaultState, states.front().name);
-        start = 0;
-    }
-    Enter(start);
+    const int start = defaultState.empty() ? 0 : StateIndex(defaultState);
+    Enter(start < 0 ? 0 : start);
 }
 
 int Animator::StateIndex(std::string_view name) const {

@@ -6,6 +6,9 @@
 // With applyRootMotion, the current state's root-motion speed drives the object forward: a
 // non-kinematic Rigidbody gets that horizontal velocity each fixed step (the object itself is
 // moved when it has no body). A disabled animator is frozen: no time, no transitions, no motion.
+// A configuration is checked when it loads (AnimatorConfig::Validate): states, transitions and
+// conditions that name nothing fail the load. One set in code is not checked; the animator then
+// leaves out the parts that name nothing.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -13,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/ConfigErrors.h"
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 
@@ -72,6 +76,11 @@ struct AnimatorConfig {
     bool applyRootMotion = false;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(AnimatorConfig, parameters, states, transitions, defaultState,
                                                 speed, applyRootMotion)
+
+    // Parameters with a name and a type, states with a name and a positive length, transitions
+    // between states that exist with conditions that fit their parameter (and at least a
+    // condition or an exit time), and a default state that exists.
+    void Validate(ConfigErrors& errors) const;
 };
 
 class Animator final : public Component, public AnimatorConfig {

@@ -96,6 +96,16 @@ void CollectCount(const Template::Node& node, std::size_t& count) {
         CollectCount(c, count);
 }
 
+void CollectSites(const Template::Node& node, std::vector<ComponentRegistry::ConfigSite>& out) {
+    for (std::size_t i = 0; i < node.components.size(); ++i) {
+        const auto& c = node.components[i];
+        out.push_back({c.entry, c.config.get(), node.file,
+                       node.pointer + "/components/" + std::to_string(i) + "/config"});
+    }
+    for (const auto& child : node.children)
+        CollectSites(child, out);
+}
+
 }  // namespace
 
 LoadError::LoadError(std::string file, std::string field, const std::string& what)
@@ -235,6 +245,9 @@ Template::Node AssetDatabase::ParseNode(const nlohmann::json& j, const std::stri
                         merged.merge_patch(patch);
                         try {
                             c.config = c.entry->parse(merged);
+                        } catch (const ConfigInvalid& e) {
+                            throw LoadError(file, pointer + "/overrides/" + type + e.field(),
+                                            type + ": " + e.detail());
                         } catch (const std::exception& e) {
                             throw LoadError(file, pointer + "/overrides/" + type, e.what());
                         }
@@ -301,6 +314,8 @@ Template::Node AssetDatabase::ParseNode(const nlohmann::json& j, const std::stri
             cn.source = c.contains("config") ? c["config"] : nlohmann::json();
             try {
                 cn.config = entry->parse(cn.source);
+            } catch (const ConfigInvalid& e) {
+                throw LoadError(file, field + "/config" + e.field(), std::string(type) + ": " + e.detail());
             } catch (const std::exception& e) {
                 throw LoadError(file, field + "/config", std::string(type) + ": " + e.what());
             }
@@ -316,6 +331,7 @@ Template::Node AssetDatabase::ParseNode(const nlohmann::json& j, const std::stri
         }
     }
     node.pointer = pointer;
+    node.file = file;
     return node;
 }
 
@@ -444,6 +460,17 @@ bool AssetDatabase::BuildScene(Scene& scene, const SceneEntry& entry, std::strin
             // A bad object is skipped; the rest of the scene still loads.
             log::Error("Skipped object: {}", e.what());
         }
+    }
+    const auto& checks = ComponentRegistry::Instance().SceneChecks();
+    if (!checks.empty()) {
+        std::vector<ComponentRegistry::ConfigSite> sites;
+        for (const auto& b : built)
+            CollectSites(b.parsed->m_root, sites);
+        std::vector<ComponentRegistry::SceneFault> faults;
+        for (const auto& [name, check] : checks)
+            check(sites, faults);
+        for (const auto& f : faults)
+            log::Error("{}", LoadError(f.file, f.field, f.message).what());
     }
     // References may point across objects, so they resolve once every object exists.
     std::vector<GameObject*> good;

@@ -59,6 +59,7 @@ public:
         std::vector<ComponentNode> components;
         std::vector<Node> children;
         std::string pointer;  // JSON pointer of the node inside its file
+        std::string file;     // the file that wrote the node (a template's children keep theirs)
     };
 
     const std::string& file() const { return m_file; }
@@ -93,7 +94,8 @@ public:
     // Parses an in-memory node (tests, tools); `file` is used in messages.
     std::shared_ptr<const Template> ParseTemplate(const nlohmann::json& node, const std::string& file);
 
-    // Authored data assets: read once through from_json, cached by path; throws LoadError.
+    // Authored data assets: read once through from_json and checked by the type's Validate, if
+    // it has one (ConfigErrors.h); cached by path; throws LoadError.
     template <class T>
     std::shared_ptr<const T> LoadData(const std::string& relative) {
         std::lock_guard lock(m_mutex);
@@ -104,6 +106,9 @@ public:
         std::shared_ptr<T> value;
         try {
             value = std::make_shared<T>(j.get<T>());
+            ValidateConfig(*value);
+        } catch (const ConfigInvalid& e) {
+            throw LoadError(relative, e.field(), e.detail());
         } catch (const std::exception& e) {
             // nlohmann's type errors and a reader's own checks alike.
             throw LoadError(relative, "", e.what());

@@ -13,7 +13,6 @@
 namespace game {
 
 void BunkerManager::Awake() {
-    s_instance = this;
     playerStateMachine = engine::Scenes().FindObjectOfType<PlayerStateMachine>(true);
     m_BunkerUI = engine::Scenes().FindObjectOfType<BunkerUIManager>(true);
 }

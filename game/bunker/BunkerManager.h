@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -15,9 +16,10 @@ class PlayerStateMachine;
 // The bunker's interface root; it has no behaviour of its own.
 class BunkerUIManager : public engine::Component {};
 
-class BunkerManager : public engine::Component {
+class BunkerManager : public SimpleSceneSingleton<BunkerManager> {
 public:
-    static BunkerManager* Instance() { return s_instance.Get(); }
+    // The bunker scene's controller while it runs; null otherwise (see Singleton.h).
+    using SimpleSceneSingleton<BunkerManager>::Instance;
 
     std::vector<engine::Ref<FloorController>> m_FloorsManager;
     engine::Ref<BunkerUIManager> m_BunkerUI;
@@ -29,9 +31,6 @@ public:
 
     void AddFloor(FloorController* floor);
     void RemoveFloor(FloorController* floor);
-
-private:
-    static inline engine::Ref<BunkerManager> s_instance;
 };
 
 }  // namespace game

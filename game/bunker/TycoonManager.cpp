@@ -4,10 +4,6 @@
 
 namespace game {
 
-void TycoonManager::Awake() {
-    s_instance = this;
-}
-
 void TycoonManager::Start() {
     if (GameManager* gm = GameManager::Instance())
         gm->RegisterTycoonScene(this);

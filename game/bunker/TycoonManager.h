@@ -4,20 +4,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/core/GameServices.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
-class TycoonManager : public engine::Component, public ITycoonManager {
+class TycoonManager : public SimpleSceneSingleton<TycoonManager>, public ITycoonManager {
 public:
-    // The bunker's manager while its scene is loaded; null otherwise.
-    static TycoonManager* instance() { return s_instance.Get(); }
+    // The bunker's manager while its scene is loaded and running; null otherwise (see Singleton.h).
+    static TycoonManager* instance() { return Instance(); }
 
-    void Awake() override;
     void Start() override;
     void OnUpdate() override {}
-
-private:
-    static inline engine::Ref<TycoonManager> s_instance;
 };
 
 }  // namespace game

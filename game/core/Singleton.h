@@ -10,6 +10,8 @@
 // not running. A SimpleSceneSingleton that overrides OnEnable calls Claim() first, a
 // SceneSingleton that overrides Awake calls ClaimOnAwake() first, and either stops when it gets
 // false (the copy is a duplicate and is being destroyed).
+// A screen (or any component with a base of its own) passes that base as the second argument:
+//   class UiShop : public SimpleSceneSingleton<UiShop, UICanvasWith<UiShopConfig>> { ... };
 // A class that uses SceneSingleton may declare
 //   static constexpr game::SingletonAttribute kSingletonAttribute{"TemplateName", true};
 // to be made from templates/<TemplateName>.json when none exists, and/or to survive scene loads.
@@ -40,6 +42,9 @@ public:
             Find();
         return Running(_instance.Get());
     }
+    // The instance already found or awake, under the same rule, without searching the scenes when
+    // there is none: for callers on every frame or every shot.
+    static T* Current() { return Running(_instance.Get()); }
     static void SetInstance(T* value) {
         _instance = value;
         _instantiated = value != nullptr;
@@ -64,6 +69,9 @@ protected:
         if (engine::Scenes().template FindObjectsOfType<T>().size() > 1) {
             isDestroy = true;
             engine::Destroy(&gameObject());
+        } else if (Running(_instance.Get()) == nullptr) {
+            // The only running copy: the first read need not search for it.
+            SetInstance(static_cast<T*>(this));
         }
         OnAwake();
         return !isDestroy;
@@ -119,21 +127,26 @@ private:
     static inline bool _instantiated = false;
 };
 
-template <class T>
-class SimpleSceneSingleton : public engine::Component {
+template <class T, class Base = engine::Component>
+class SimpleSceneSingleton : public Base {
+    static_assert(std::is_base_of_v<engine::Component, Base>);
+
 public:
     static T* Instance() {
         T* t = instance.Get();
         return t != nullptr && t->isActiveAndEnabled() ? t : nullptr;
     }
 
-    void OnEnable() override { Claim(); }
+    void OnEnable() override {
+        if (Claim())
+            Base::OnEnable();
+    }
 
 protected:
     // Makes this the instance; false when another one is running, and this copy destroys itself.
     bool Claim() {
         if (Instance() != nullptr && Instance() != this) {
-            engine::Destroy(&gameObject());
+            engine::Destroy(&this->gameObject());
             return false;
         }
         instance = static_cast<T*>(this);

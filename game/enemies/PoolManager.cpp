@@ -1,12 +1,61 @@
 #include "game/enemies/PoolManager.h"
 
+#include <set>
+#include <string>
+
 #include "engine/EngineSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/WaveSpawnerManager.h"
 
 namespace game {
+
+void PoolManagerConfig::Validate(engine::ConfigErrors& errors) const {
+    // A path naming no file has already failed the read.
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const Pool& entry = pool[i];
+        const std::string field = engine::ConfigField("pool", i);
+        if (!entry.prefab)
+            errors.Add(field + "/prefab", "names no template");
+        if (entry.poolSize <= 0)
+            errors.Add(field + "/poolSize",
+                       "a pool must hold at least one copy, not " + std::to_string(entry.poolSize));
+    }
+}
+
+void PoolManager::CheckWavesArePooled(const std::vector<engine::ComponentRegistry::ConfigSite>& sites,
+                                      std::vector<engine::ComponentRegistry::SceneFault>& faults) {
+    std::set<std::string> pooled;
+    const std::string* poolFile = nullptr;
+    for (const auto& site : sites) {
+        if (const PoolManagerConfig* config = site.ConfigOf<PoolManager>()) {
+            poolFile = &site.file;
+            for (const Pool& entry : config->pool)
+                pooled.insert(entry.prefab.path);
+        }
+    }
+    for (const auto& site : sites) {
+        const WaveSpawnerManagerConfig* config = site.ConfigOf<WaveSpawnerManager>();
+        if (config == nullptr)
+            continue;
+        for (std::size_t w = 0; w < config->waves.size(); ++w) {
+            const auto& enemies = config->waves[w].enemies;
+            for (std::size_t e = 0; e < enemies.size(); ++e) {
+                const std::string& path = enemies[e].enemyPrefab.path;
+                if (path.empty() || pooled.contains(path))
+                    continue;
+                faults.push_back(
+                    {site.file,
+                     site.field + engine::ConfigField("waves", w) +
+                         engine::ConfigField("enemies", e, "enemyPrefab"),
+                     poolFile ? "'" + path + "' has no pool in the PoolManager of " + *poolFile
+                              : "no PoolManager in the scene of this wave spawner to hold '" + path + "'"});
+            }
+        }
+    }
+}
 
 void PoolManager::Start() {
     for (const Pool& entry : pool)

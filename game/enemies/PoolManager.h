@@ -7,6 +7,8 @@
 // the tail at once, whether or not it is still in play. A copy still active (a living zombie, a
 // pickup on the ground) is deactivated first, so it goes through its own deactivation steps
 // before it is placed again. Pool sizes are scene data and must cover the peak number in play.
+// When a scene loads, every pool entry must name a template that exists and hold copies, and
+// every zombie its waves spawn must have a pool in the same scene (CheckWavesArePooled).
 #include <deque>
 #include <map>
 #include <memory>
@@ -20,7 +22,7 @@
 
 namespace game {
 
-// One configured pool: a template and how many copies of it to make.
+// One configured pool: a template and how many copies of it to make (at least one).
 struct Pool {
     engine::TemplateRef prefab;
     int poolSize = 0;
@@ -33,6 +35,8 @@ struct PoolManagerConfig {
     // Parent of the per-pool holder objects; empty puts them at the scene's root.
     engine::SceneRef<engine::Transform> objectPoolTransform;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(PoolManagerConfig, pool, objectPoolTransform)
+
+    void Validate(engine::ConfigErrors& errors) const;
 };
 
 class PoolManager : public SimpleSceneSingleton<PoolManager>, public PoolManagerConfig {
@@ -60,6 +64,10 @@ public:
 
     // Copies in the ring of `prefab`, head first (empty when it has no pool).
     std::vector<engine::GameObject*> Copies(const engine::Template& prefab) const;
+
+    // The scene check that every template a scene's wave spawners buy has a pool there.
+    static void CheckWavesArePooled(const std::vector<engine::ComponentRegistry::ConfigSite>& sites,
+                                    std::vector<engine::ComponentRegistry::SceneFault>& faults);
 
 private:
     // Keyed by the loaded template, which the asset database keeps once per file.

@@ -13,6 +13,13 @@
 
 namespace game {
 
+void WaveSpawnerManagerConfig::Validate(engine::ConfigErrors& errors) const {
+    if (waves.empty())
+        errors.Add("/waves", "a level needs at least one wave");
+    for (std::size_t i = 0; i < waves.size(); ++i)
+        waves[i].Validate(errors, engine::ConfigField("waves", i));
+}
+
 void WaveSpawnerManager::OnEnable() {
     // Slot 0: the wave count must be written before the interface reads it.
     EventManager::AddListener(this, &WaveSpawnerManager::OnInitLevel, 0);
@@ -32,41 +39,11 @@ void WaveSpawnerManager::Start() {
     if (!aiManager)
         engine::log::Error("Level '{}' has a wave spawner but no AIManager: waves cannot advance",
                            LevelName());
-    ValidateWaves();
 }
 
 std::string WaveSpawnerManager::LevelName() const {
     engine::Scene* scene = gameObject().scene();
     return scene ? scene->name() : std::string("?");
-}
-
-std::string WaveSpawnerManager::WaveFault(const Wave& wave) const {
-    if (wave.waveValue <= 0)
-        return "its waveValue is not positive";
-    for (const EnemyData& e : wave.enemies) {
-        if (e.cost > 0 && e.enemyPrefab)
-            return {};
-    }
-    return "it has no enemy with a template and a positive cost";
-}
-
-void WaveSpawnerManager::ValidateWaves() const {
-    if (waves.empty())
-        engine::log::Error("Level '{}': the wave spawner has no waves", LevelName());
-    for (std::size_t i = 0; i < waves.size(); ++i) {
-        const Wave& wave = waves[i];
-        if (std::string fault = WaveFault(wave); !fault.empty())
-            engine::log::Error("Level '{}': wave {} will be skipped because {}", LevelName(), i, fault);
-        if (wave.waveRate <= 0)
-            engine::log::Error(
-                "Level '{}': wave {} has a waveRate that is not positive; its spawns come 1 s apart",
-                LevelName(), i);
-        for (const EnemyData& e : wave.enemies) {
-            if (e.cost <= 0)
-                engine::log::Error("Level '{}': wave {} lists '{}' with cost {}; it is never picked",
-                                   LevelName(), i, e.enemyPrefab.path, e.cost);
-        }
-    }
 }
 
 Wave* WaveSpawnerManager::CurrentWave() {
@@ -105,15 +82,6 @@ void WaveSpawnerManager::CheckInitialEnemy() {
     if (wave == nullptr)
         return;
     if (waveWaiting < 0 && !wave->hasSpawn) {
-        if (std::string fault = WaveFault(*wave); !fault.empty()) {
-            // Nothing would ever finish this wave; pass over it so the level goes on.
-            engine::log::Error("Level '{}': wave {} skipped because {}", LevelName(), currWave, fault);
-            wave->hasSpawn = true;
-            Events::NewStageStartEvent.allEnemiesSpawn = true;
-            if (AIManager* ai = AIManager::Instance())
-                ai->CheckStageCleared();
-            return;
-        }
         wave->hasSpawn = true;
         GenerateEnemies();
         return;

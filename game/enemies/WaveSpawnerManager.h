@@ -5,9 +5,9 @@
 // more than 70 alive at once. The level controller ticks it once per frame after the first touch;
 // the enemy registry (AIManager) decides when the next wave starts.
 //
-// Faulty wave data is named in the log when the spawner starts. A wave that could never be
-// finished (no budget, no enemy with a positive cost and a template) is skipped when its turn
-// comes, so the level still advances; a waveRate that is not positive spawns 1 s apart.
+// The waves are checked when the level loads (a fault fails the load naming the file and the
+// field), so the spawner takes them as playable. Waves set in code are not checked: one that
+// buys nothing still ends, as an empty wave, and the level goes on.
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +31,9 @@ struct WaveSpawnerManagerConfig {
     // The level's waves in order.
     std::vector<Wave> waves;
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(WaveSpawnerManagerConfig, waves)
+
+    // At least one wave, and every wave playable (Wave::Validate).
+    void Validate(engine::ConfigErrors& errors) const;
 };
 
 class WaveSpawnerManager : public engine::Component,
@@ -87,9 +90,6 @@ public:
 private:
     engine::Routine SpawnEnemies();
     Wave* CurrentWave();
-    // Why the wave can never be finished, or empty when it can.
-    std::string WaveFault(const Wave& wave) const;
-    void ValidateWaves() const;
     std::string LevelName() const;
 
     engine::RoutineHandle m_spawnRoutine;

@@ -11,15 +11,6 @@ void UiEquipmentSystemBrain::Awake() {
     m_resources = LoadDataAsset<DataResources>(dataResources, "UiEquipmentSystemBrain");
 }
 
-void UiEquipmentSystemBrain::OnEnable() {
-    s_instance = this;
-}
-
-void UiEquipmentSystemBrain::OnDisable() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
-}
-
 void UiEquipmentSystemBrain::Show(bool _isShown, bool isHideMain) {
     UICanvas::Show(_isShown, isHideMain);
     ShowUiEquipmentSystem(_isShown);

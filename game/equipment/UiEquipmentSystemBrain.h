@@ -7,6 +7,7 @@
 
 #include "engine/assets/SceneRef.h"
 #include "engine/core/Ref.h"
+#include "game/core/Singleton.h"
 #include "game/equipment/DataRarityEffect.h"
 #include "game/equipment/UiEquipmentSystem.h"
 #include "game/equipment/UiMergeEquipment.h"
@@ -31,16 +32,15 @@ struct UiEquipmentSystemBrainConfig : UICanvasConfig {
                                                 dataResources)
 };
 
-class UiEquipmentSystemBrain final : public UICanvasWith<UiEquipmentSystemBrainConfig> {
+class UiEquipmentSystemBrain final
+    : public SimpleSceneSingleton<UiEquipmentSystemBrain, UICanvasWith<UiEquipmentSystemBrainConfig>> {
 public:
     using Config = UiEquipmentSystemBrainConfig;
 
-    // The hub that became active last; null when none is active.
-    static UiEquipmentSystemBrain* Instance() { return s_instance.Get(); }
+    // The hub while it is active; null when it is not (see Singleton.h).
+    using SimpleSceneSingleton::Instance;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // The controller's show: the equipment screen with it.
     void Show(bool _isShown, bool isHideMain = false) override;
 
@@ -55,7 +55,6 @@ public:
 private:
     std::shared_ptr<const DataRarityEffect> m_rarityEffect;
     std::shared_ptr<const DataResources> m_resources;
-    static inline engine::Ref<UiEquipmentSystemBrain> s_instance;
 };
 
 }  // namespace game

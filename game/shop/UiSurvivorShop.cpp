@@ -27,7 +27,6 @@ const D_SurvivorShop& UiSurvivorShop::Data() {
 }
 
 void UiSurvivorShop::Awake() {
-    s_instance = this;
     m_rarityEffect = LoadDataAsset<DataRarityEffect>(dataRarityEffect, "UiSurvivorShop");
     m_resources = LoadDataAsset<DataResources>(dataResources, "UiSurvivorShop");
     if (scrollBar)

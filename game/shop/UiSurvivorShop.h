@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
+#include "game/core/Singleton.h"
 #include "game/equipment/DataRarityEffect.h"
 #include "game/shop/UiCurrencyShops.h"
 #include "game/shop/UiDailyShop.h"
@@ -47,7 +48,8 @@ struct UiSurvivorShopConfig : UICanvasConfig {
                                                 btnBack, dataRarityEffect, dataResources)
 };
 
-class UiSurvivorShop final : public UICanvasWith<UiSurvivorShopConfig>, public IShopSections {
+class UiSurvivorShop final : public SimpleSceneSingleton<UiSurvivorShop, UICanvasWith<UiSurvivorShopConfig>>,
+                             public IShopSections {
 public:
     using Config = UiSurvivorShopConfig;
     // Scroll positions of the gem and the gold shortcut, and of every other opening.
@@ -58,8 +60,8 @@ public:
     bool IsGoToGem = false;
     bool IsGoToGold = false;
 
-    // The shop screen that woke last; null when there is none.
-    static UiSurvivorShop* Instance() { return s_instance.Get(); }
+    // The shop screen while it is shown (active); null otherwise (see Singleton.h).
+    using SimpleSceneSingleton::Instance;
 
     void Awake() override;
     void OnDestroy() override;
@@ -90,7 +92,6 @@ private:
     // The pointer's last height while it drags the page.
     bool m_dragging = false;
     float m_dragY = 0.0f;
-    static inline engine::Ref<UiSurvivorShop> s_instance;
 };
 
 }  // namespace game

@@ -23,7 +23,6 @@ std::string SoundManager::NotSupported(long long value) {
 void SoundManager::OnAwake() {
     if (isDestroy)
         return;
-    s_current = this;
     LoadClips();
     bgMusic = MakeChannel("BgMusic", "Music", true);
     fxSound = MakeChannel("FxSound", "Sfx", false);
@@ -60,7 +59,6 @@ void SoundManager::LoadClips() {
 void SoundManager::OnEnable() {
     if (isDestroy)
         return;
-    s_current = this;
     GameServices::SetSound(this, this);
     GameServices::SetUiSound(this, this);
 }
@@ -81,8 +79,6 @@ void SoundManager::OnDisable() {
 
 void SoundManager::OnDestroy() {
     SceneSingleton::OnDestroy();
-    if (s_current.Get() == this)
-        s_current = nullptr;
     if (GameServices::UiSounds() == this)
         GameServices::SetUiSound(nullptr, nullptr);
 }

@@ -5,8 +5,9 @@
 // switched separately; button clicks and the warning ignore the effects switch. Lives in the main
 // scene for the whole run and is the game flow's IGameSound and the screens' IUiSound.
 //
-// Instance() is the manager that is awake now, or null: callers in the hot paths (footsteps every
-// frame, every shot) ask it without a scene search, and with no manager nothing plays.
+// Instance() is the manager that is awake and running now, or null (see Singleton.h): callers in
+// the hot paths (footsteps every frame, every shot) ask it without a scene search, and with no
+// manager nothing plays.
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -50,7 +51,7 @@ public:
     // Seconds of every music fade.
     static constexpr float kMusicFade = 1.0f;
 
-    static SoundManager* Instance() { return s_current.Get(); }
+    static SoundManager* Instance() { return Current(); }
 
     engine::Ref<engine::AudioSource> bgMusic;
     engine::Ref<engine::AudioSource> fxSound;
@@ -126,7 +127,6 @@ private:
     const std::string& PickRandom(const std::vector<std::string>& clips) const;
 
     engine::Tween m_musicFade;
-    static inline engine::Ref<SoundManager> s_current;
 };
 
 }  // namespace game

@@ -5,16 +5,6 @@
 
 namespace game {
 
-void VibrationManager::OnEnable() {
-    s_instance = this;
-    // The platform's vibration service needs no set-up of its own here.
-}
-
-void VibrationManager::OnDisable() {
-    if (s_instance.Get() == this)
-        s_instance = nullptr;
-}
-
 bool VibrationManager::isVibrationMuted() const {
     return !PlayerDataManager::GetVibrateSetting();
 }

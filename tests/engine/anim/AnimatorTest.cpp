@@ -197,7 +197,7 @@ TEST_F(AnimatorTest, RootMotionWalksOnTheGroundAndAFrozenAnimatorStopsIt) {
     EXPECT_NEAR(go->GetComponent<engine::Rigidbody>()->velocity().z, 0.0f, 0.01f);
 }
 
-TEST_F(AnimatorTest, BadDefinitionsAreLoggedAndSkipped) {
+TEST_F(AnimatorTest, AFaultyDefinitionSetInCodeLeavesOutWhatNamesNothing) {
     engine::LogCapture capture;
     auto* a = scene.CreateGameObject("A")->AddComponent<engine::Animator>();
     a->parameters = {{"go", AnimatorParameterType::Bool, 0}, {"", AnimatorParameterType::Bool, 0}};
@@ -209,22 +209,77 @@ TEST_F(AnimatorTest, BadDefinitionsAreLoggedAndSkipped) {
                       {"Idle", "Walk", {{"go", AnimatorConditionMode::If, 0}}, -1}};
     a->defaultState = "Sleep";
     a->Rebuild();
-    EXPECT_TRUE(capture.ContainsSubstring("names an unknown state"));
-    EXPECT_TRUE(capture.ContainsSubstring("unusable condition on 'missing'"));
-    EXPECT_TRUE(capture.ContainsSubstring("unusable condition on 'go'"));
-    EXPECT_TRUE(capture.ContainsSubstring("neither conditions nor an exit time"));
-    EXPECT_TRUE(capture.ContainsSubstring("default state 'Sleep' does not exist"));
-    EXPECT_TRUE(capture.ContainsSubstring("state 'Walk' has length 0"));
-    EXPECT_EQ(a->currentStateName(), "Idle");
+    EXPECT_EQ(a->currentStateName(), "Idle") << "an unknown default state starts in the first";
     a->SetBool("nope", true);
     EXPECT_TRUE(capture.ContainsSubstring("parameter 'nope' does not exist"));
     a->SetFloat("go", 1);
     EXPECT_TRUE(capture.ContainsSubstring("of another type"));
-    // The one good transition still works.
+    // Only the one sound transition fires.
     a->SetBool("go", true);
     Steps(1);
     EXPECT_EQ(a->currentStateName(), "Walk");
+    EXPECT_FLOAT_EQ(a->currentStateLength(), 1.0f) << "a state without a length plays 1 s";
 }
+
+struct AnimatorFault {
+    const char* name;
+    const char* patch;  // JSON merged into a sound configuration
+    const char* field;
+};
+
+class AnimatorValidateTest : public ::testing::TestWithParam<AnimatorFault> {};
+
+TEST_P(AnimatorValidateTest, TheFaultIsNamedByItsField) {
+    nlohmann::json config = nlohmann::json::parse(R"({
+        "parameters": [{"name": "go", "type": "Bool"}, {"name": "speed", "type": "Float"},
+                       {"name": "hit", "type": "Trigger"}],
+        "states": [{"name": "Idle"}, {"name": "Walk", "length": 0.5}],
+        "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"parameter": "go"}]},
+                        {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "speed", "mode": "Less"}]},
+                        {"from": "any", "to": "Idle", "conditions": [{"parameter": "hit"}]},
+                        {"from": "Walk", "to": "Idle", "exitTime": 1}],
+        "defaultState": "Idle"
+    })");
+    engine::ConfigErrors sound;
+    config.get<engine::AnimatorConfig>().Validate(sound);
+    EXPECT_TRUE(sound.empty()) << sound.Describe();
+
+    config.merge_patch(nlohmann::json::parse(GetParam().patch));
+    engine::ConfigErrors errors;
+    config.get<engine::AnimatorConfig>().Validate(errors);
+    ASSERT_EQ(errors.faults().size(), 1u) << errors.Describe();
+    EXPECT_EQ(errors.faults()[0].field, GetParam().field) << errors.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnimatorValidateTest,
+    ::testing::Values(
+        AnimatorFault{"UnknownTarget", R"({"transitions": [{"from": "Idle", "to": "Run", "exitTime": 1}]})",
+                      "/transitions/0/to"},
+        AnimatorFault{"UnknownSource", R"({"transitions": [{"from": "Run", "to": "Idle", "exitTime": 1}]})",
+                      "/transitions/0/from"},
+        AnimatorFault{"UnknownParameter",
+                      R"({"transitions": [{"to": "Idle", "conditions": [{"parameter": "jump"}]}]})",
+                      "/transitions/0/conditions/0/parameter"},
+        AnimatorFault{"FloatTestedAsFlag",
+                      R"({"transitions": [{"to": "Idle", "conditions": [{"parameter": "speed"}]}]})",
+                      "/transitions/0/conditions/0/mode"},
+        AnimatorFault{
+            "TriggerTestedUnset",
+            R"({"transitions": [{"to": "Idle", "conditions": [{"parameter": "hit", "mode": "IfNot"}]}]})",
+            "/transitions/0/conditions/0/mode"},
+        AnimatorFault{"NeverFires", R"({"transitions": [{"from": "Idle", "to": "Walk"}]})", "/transitions/0"},
+        AnimatorFault{"ZeroLength", R"({"states": [{"name": "Idle"}, {"name": "Walk", "length": 0}]})",
+                      "/states/1/length"},
+        AnimatorFault{"TwoStatesOfOneName",
+                      R"({"states": [{"name": "Idle"}, {"name": "Walk"}, {"name": "Walk"}]})",
+                      "/states/2/name"},
+        AnimatorFault{"UntypedParameter",
+                      R"({"parameters": [{"name": "go"}, {"name": "speed", "type": "Float"},
+                                         {"name": "hit", "type": "Integer"}]})",
+                      "/parameters/2/type"},
+        AnimatorFault{"UnknownDefault", R"({"defaultState": "Sleep"})", "/defaultState"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, ConfigurationReadsFromData) {
     const auto config = nlohmann::json::parse(R"({

@@ -40,10 +40,27 @@ public:
     void Awake() override { current = config.max; }
 };
 
+// A configuration with checks of meaning: every gear has teeth.
+struct GearboxConfig {
+    std::vector<int> teeth;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(GearboxConfig, teeth)
+    void Validate(engine::ConfigErrors& errors) const {
+        for (std::size_t i = 0; i < teeth.size(); ++i) {
+            if (teeth[i] <= 0)
+                errors.Add("/teeth/" + std::to_string(i), "a gear needs teeth");
+        }
+    }
+};
+class Gearbox : public engine::Component, public GearboxConfig {
+public:
+    using Config = GearboxConfig;
+};
+
 void RegisterTestComponents() {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<Aim>("TestAim");
     r.Register<HitPoints>("TestHitPoints");
+    r.Register<Gearbox>("TestGearbox");
 }
 
 class AssetDatabaseTest : public ::testing::Test {
@@ -173,6 +190,68 @@ TEST_F(AssetDatabaseTest, SelfIncludingTemplateIsAnError) {
     EXPECT_THROW(engine::Assets().LoadTemplate("templates/loop.json"), engine::LoadError);
 }
 
+TEST_F(AssetDatabaseTest, AConfigurationThatFailsItsChecksIsSkippedNamingTheFaultyField) {
+    Write("templates/box.json",
+          R"({ "name": "Box", "components": [ { "type": "TestGearbox", "config": { "teeth": [8] } } ] })");
+    Write("scenes/arena.json", R"({ "objects": [
+        { "name": "Direct", "components": [ { "type": "TestGearbox", "config": { "teeth": [8, 0, -1] } } ] },
+        { "name": "Overridden", "template": "templates/box.json", "overrides": { "TestGearbox": { "teeth": [0] } } },
+        { "name": "Fine", "template": "templates/box.json" }
+    ] })");
+    engine::LogCapture capture;
+    auto eng = MakeEngine();
+    auto op = eng->scenes().LoadSceneAsync(0);
+    eng->Frame(1.0 / 60);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed()) << "a bad object is skipped, the scene loads";
+    EXPECT_EQ(eng->scenes().Find("Direct"), nullptr);
+    EXPECT_EQ(eng->scenes().Find("Overridden"), nullptr);
+    EXPECT_NE(eng->scenes().Find("Fine"), nullptr);
+    EXPECT_TRUE(
+        capture.ContainsSubstring("scenes/arena.json: /objects/0/components/0/config/teeth/1: "
+                                  "TestGearbox: a gear needs teeth; /teeth/2: a gear needs teeth"));
+    EXPECT_TRUE(capture.ContainsSubstring(
+        "scenes/arena.json: /objects/1/overrides/TestGearbox/teeth/0: TestGearbox: a gear needs teeth"));
+}
+
+TEST_F(AssetDatabaseTest, SceneChecksSeeEveryConfigurationWhereItWasWrittenAndTheirFaultsAreLogged) {
+    Write("templates/box.json", R"({ "name": "Box", "children": [
+        { "name": "Inner", "components": [ { "type": "TestGearbox", "config": { "teeth": [3] } } ] } ] })");
+    Write("scenes/arena.json", R"({ "objects": [
+        { "name": "Outer", "components": [ { "type": "TestHitPoints" }, { "type": "TestGearbox", "config": { "teeth": [5] } } ] },
+        { "name": "Boxed", "template": "templates/box.json" }
+    ] })");
+    std::vector<std::string> seen;
+    struct Removed {
+        ~Removed() { engine::ComponentRegistry::Instance().RemoveSceneCheck("test gears"); }
+    } removed;
+    engine::ComponentRegistry::Instance().AddSceneCheck("test gears", [&](const std::vector<
+                                                                              engine::ComponentRegistry::
+                                                                                  ConfigSite>& sites,
+                                                                          std::vector<
+                                                                              engine::ComponentRegistry::
+                                                                                  SceneFault>& faults) {
+        for (const auto& site : sites) {
+            if (const GearboxConfig* gears = site.ConfigOf<Gearbox>()) {
+                seen.push_back(site.file + " " + site.field);
+                if (gears->teeth.front() < 4)
+                    faults.push_back({site.file, site.field + "/teeth/0", "too few teeth for this scene"});
+            }
+        }
+    });
+    engine::LogCapture capture;
+    auto eng = MakeEngine();
+    auto op = eng->scenes().LoadSceneAsync(0);
+    eng->Frame(1.0 / 60);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_NE(eng->scenes().Find("Boxed"), nullptr) << "a scene check fails no object";
+    EXPECT_EQ(seen, (std::vector<std::string>{"scenes/arena.json /objects/0/components/1/config",
+                                              "templates/box.json /children/0/components/0/config"}));
+    EXPECT_TRUE(capture.ContainsSubstring(
+        "templates/box.json: /children/0/components/0/config/teeth/0: too few teeth for this scene"));
+}
+
 struct Catalogue {
     std::vector<std::string> names;
     int price = 0;
@@ -188,6 +267,19 @@ TEST_F(AssetDatabaseTest, DataAssetsAreReadOnceAndCached) {
     EXPECT_EQ(first, engine::Assets().LoadData<Catalogue>("data/catalogue.json"));
     Write("data/bad.json", R"({ "price": "x" })");
     EXPECT_THROW(engine::Assets().LoadData<Catalogue>("data/bad.json"), engine::LoadError);
+}
+
+TEST_F(AssetDatabaseTest, ADataAssetThatFailsItsChecksFailsTheLoadNamingTheField) {
+    Write("data/gears.json", R"({ "teeth": [12, 0] })");
+    auto eng = MakeEngine();
+    try {
+        engine::Assets().LoadData<GearboxConfig>("data/gears.json");
+        FAIL() << "accepted";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.file(), "data/gears.json");
+        EXPECT_EQ(e.field(), "/teeth/1");
+        EXPECT_NE(std::string(e.what()).find("a gear needs teeth"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -157,6 +157,26 @@ TEST_F(PoolManagerTest, TemplateWithoutAPoolLogsTheErrorAndGivesNothing) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
 }
 
+TEST_F(PoolManagerTest, APoolEntryWithoutCopiesOrTemplateFailsTheLoadNamingItsField) {
+    const struct {
+        const char* config;
+        const char* field;
+    } cases[] = {
+        {R"({"pool":[{"prefab":"templates/coin.json","poolSize":2},{"prefab":"templates/ghost.json"}]})",
+         "/components/0/config/pool/1/poolSize"},
+        {R"({"pool":[{"prefab":"templates/coin.json","poolSize":-3}]})",
+         "/components/0/config/pool/0/poolSize"},
+        {R"({"pool":[{"poolSize":4}]})", "/components/0/config/pool/0/prefab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        eng.reset();  // one engine at a time
+        engine::LogCapture capture;
+        EXPECT_EQ(LoadPool(c.config), nullptr) << "the pool object is skipped";
+        EXPECT_TRUE(capture.ContainsSubstring(std::string("scenes/level.json: /objects/1") + c.field));
+    }
+}
+
 TEST_F(PoolManagerTest, DestroyedCopyLeavesTheRingInsteadOfBeingHandedOut) {
     auto* pool = LoadPool(R"({"pool":[{"prefab":"templates/coin.json","poolSize":2}]})");
     ASSERT_NE(pool, nullptr);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "tests/game/enemies/WaveFixture.h"
 
@@ -162,7 +163,6 @@ TEST_F(WaveSpawnerManagerTest, AWaveKilledBeforeItsLastGapEndsStillAdvances) {
 struct BadWaveCase {
     const char* name;
     game::Wave wave;
-    const char* logged;
 };
 
 void PrintTo(const BadWaveCase& c, std::ostream* os) {
@@ -172,23 +172,74 @@ void PrintTo(const BadWaveCase& c, std::ostream* os) {
 class WaveSpawnerBadData : public WaveSpawnerManagerTest,
                            public ::testing::WithParamInterface<BadWaveCase> {};
 
-TEST_P(WaveSpawnerBadData, AWaveThatCouldNeverEndIsNamedInTheLogAndSkipped) {
-    engine::LogCapture capture;
+// Waves from files are checked when they load; one set in code that buys nothing still ends, as
+// an empty wave, so the level is never stuck on it.
+TEST_P(WaveSpawnerBadData, AWaveSetInCodeThatBuysNothingEndsEmptyAndTheNextOneComes) {
     Build({GetParam().wave, MakeWave(1, {{kWalker, 1}})});
-    EXPECT_TRUE(capture.ContainsSubstring(GetParam().logged)) << "named when the level starts";
     FirstTouch();
+    ASSERT_TRUE(testing_support::RunUntil(10, [&] { return spawner->waves[0].hasSpawn; }));
+    EXPECT_EQ(Events::StartSpawnEnemyEvent.enemiesTotal, 0) << "the wave queued nothing";
     ASSERT_TRUE(testing_support::RunUntil(10, [&] { return spawner->currWave == 1; }));
-    EXPECT_TRUE(capture.ContainsSubstring("wave 0 skipped"));
     ASSERT_TRUE(testing_support::RunUntil(10, [&] { return ai->NumberOfEnemyRemaining == 1; }));
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, WaveSpawnerBadData,
+                         ::testing::Values(BadWaveCase{"ZeroBudget", MakeWave(0, {{kWalker, 1}})},
+                                           BadWaveCase{"NoEnemies", MakeWave(5, {})},
+                                           BadWaveCase{"OnlyFreeEnemies", MakeWave(5, {{kWalker, 0}})},
+                                           BadWaveCase{"NegativeCost", MakeWave(5, {{kWalker, -1}})}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WaveFileCase {
+    const char* name;
+    const char* secondWave;  // JSON of the level's second wave (the first is sound)
+    const char* field;       // where the fault is named, inside the spawner's configuration
+};
+
+class WaveSpawnerFileCheck : public WaveSpawnerManagerTest,
+                             public ::testing::WithParamInterface<WaveFileCase> {};
+
+TEST_P(WaveSpawnerFileCheck, AFaultyWaveFailsTheReadNamingItsField) {
+    const auto* entry = engine::ComponentRegistry::Instance().Find("WaveSpawnerManager");
+    ASSERT_NE(entry, nullptr);
+    const auto good = nlohmann::json::parse(R"({"waveValue": 3, "enemies": [{"enemyPrefab": ")" +
+                                            std::string(kWalker) + R"(", "cost": 1}]})");
+    nlohmann::json config = {{"waves", {good}}};
+    EXPECT_NO_THROW(entry->parse(config)) << "a sound wave passes";
+    if (std::string(GetParam().secondWave) == "none")
+        config["waves"] = nlohmann::json::array();
+    else
+        config["waves"].push_back(nlohmann::json::parse(GetParam().secondWave));
+    try {
+        entry->parse(config);
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::ConfigInvalid& e) {
+        EXPECT_EQ(e.field(), GetParam().field) << e.what();
+        EXPECT_EQ(e.errors().faults().size(), 1u) << e.what();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WaveSpawnerBadData,
-    ::testing::Values(BadWaveCase{"ZeroBudget", MakeWave(0, {{kWalker, 1}}), "waveValue is not positive"},
-                      BadWaveCase{"NoEnemies", MakeWave(5, {}),
-                                  "no enemy with a template and a positive cost"},
-                      BadWaveCase{"OnlyFreeEnemies", MakeWave(5, {{kWalker, 0}}), "with cost 0"},
-                      BadWaveCase{"NegativeCost", MakeWave(5, {{kWalker, -1}}), "with cost -1"}),
+    Cases, WaveSpawnerFileCheck,
+    ::testing::Values(
+        WaveFileCase{"NoWaves", "none", "/waves"},
+        WaveFileCase{"ZeroBudget",
+                     R"({"waveValue": 0, "enemies": [{"enemyPrefab": "templates/walker.json"}]})",
+                     "/waves/1/waveValue"},
+        WaveFileCase{"NoEnemies", R"({"waveValue": 5})", "/waves/1/enemies"},
+        WaveFileCase{"FreeEnemy",
+                     R"({"waveValue": 5, "enemies": [{"enemyPrefab": "templates/walker.json", "cost": 0}]})",
+                     "/waves/1/enemies/0/cost"},
+        WaveFileCase{"NegativeCost",
+                     R"({"waveValue": 5, "enemies": [{"enemyPrefab": "templates/brute.json"},
+                                                      {"enemyPrefab": "templates/walker.json", "cost": -1}]})",
+                     "/waves/1/enemies/1/cost"},
+        WaveFileCase{"NoTemplate", R"({"waveValue": 5, "enemies": [{"cost": 2}]})",
+                     "/waves/1/enemies/0/enemyPrefab"},
+        WaveFileCase{
+            "ZeroRate",
+            R"({"waveValue": 5, "waveRate": 0, "enemies": [{"enemyPrefab": "templates/walker.json"}]})",
+            "/waves/1/waveRate"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaveSpawnerManagerTest, ALevelWithoutNavigationMeshLogsItAndPlacesNoZombie) {

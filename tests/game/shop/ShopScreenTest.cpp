@@ -55,9 +55,13 @@ protected:
         ASSERT_TRUE(Shop()->IsShow());
     }
     void CloseShop() {
+        engine::Ref<UiSurvivorShop> shop = Shop();
         UiController::Instance()->OpenUiMainLobby();
         eng->RunFrames(2);
-        ASSERT_FALSE(Shop()->IsShow());
+        ASSERT_TRUE(shop);
+        ASSERT_FALSE(shop->IsShow());
+        // A closed shop is switched off, and reads as absent to the panels and cells.
+        ASSERT_EQ(Shop(), nullptr);
     }
     void RunSeconds(double seconds) { eng->RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
