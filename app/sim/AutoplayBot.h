@@ -14,6 +14,8 @@
 // closes the progress, asks for the reward's video and closes the reward when none has paid, and
 // closes or backs out of anything else. With the economy on, it first spends what it has earned
 // through the lobby's screens (EconomyBot), and plays once every screen it opened is closed again.
+// When that spending takes it into the bunker, the bunker's frames are the EconomyBot's: it says
+// where the stick points and what to tap, and the visit goes on in the lobby afterwards.
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -280,14 +280,16 @@ TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsInTheBunkerKeepi
     ASSERT_GT(reserve, 0);
     struct Case {
         int gold;  // above the reserve
+        int visits;
         int built;
         int upgrades;
         int paid;
     };
     const Case cases[] = {
-        {150, 1, 0, 120},              // one cannon; 30 gold to spare does not pay a level
-        {120 + 120 + 111, 2, 1, 340},  // both nodes, then the first level (100 + the last coin)
-        {3000, 2, 2, 540},             // everything this floor sells
+        {0, 0, 0, 0, 0},                  // nothing to spare: it does not go in
+        {150, 1, 1, 0, 120},              // one cannon; 30 gold to spare does not pay a level
+        {120 + 120 + 111, 1, 2, 1, 340},  // both nodes, then the first level (100 + the last coin)
+        {3000, 1, 2, 2, 540},             // everything this floor sells
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gold);
@@ -299,9 +301,9 @@ TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsInTheBunkerKeepi
             << "back from the bunker, the level starts; state "
             << static_cast<int>(GameManager::Instance()->GameStateController()->CurrentGameState)
             << " visits " << bot.economyStats().bunkerVisits << " built " << bot.economyStats().turretsBuilt;
-        EXPECT_TRUE(sawBunker);
+        EXPECT_EQ(sawBunker, c.visits > 0);
         const sim::EconomyStats& done = bot.economyStats();
-        EXPECT_EQ(done.bunkerVisits, 1);
+        EXPECT_EQ(done.bunkerVisits, c.visits);
         EXPECT_EQ(done.turretsBuilt, c.built);
         EXPECT_EQ(mostTowersSeen, c.built) << "the nodes carried what was bought";
         EXPECT_EQ(done.turretUpgrades, c.upgrades);
@@ -315,6 +317,12 @@ TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsInTheBunkerKeepi
                    gm->GameStateController()->CurrentGameState == GameState::LOBBY;
         }));
     }
+    // What the bunker took is booked as gold spent (the gold set between the cases only ever
+    // went up, so it counts as earned).
+    long long spent = 0;
+    for (const sim::LevelPlay& level : log.levels())
+        spent += level.gold.spent;
+    EXPECT_EQ(spent, 120 + 340 + 540);
 }
 
 TEST_F(EconomyBotTest, WithoutTheEconomyTheSoldierStaysBare) {
