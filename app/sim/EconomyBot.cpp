@@ -633,12 +633,17 @@ glm::vec2 EconomyBot::InBunker(engine::Engine& engine, const TapFn& tap) {
         m_zone.Reset();
         m_skipped.clear();
         ++m_stats.bunkerVisits;
+        // Remembered for the next visits' decision in the lobby.
+        std::int64_t cheapest = 0;
         for (const game::ShopTurretBuild* panel :
              engine.scenes().FindObjectsOfType<game::ShopTurretBuild>(true)) {
             const int kind = CheapestTurret(*panel, std::numeric_limits<std::int64_t>::max(), false);
-            if (kind >= 0)
-                m_cheapestTurret = panel->TurretData[static_cast<std::size_t>(kind)].cost;
+            const std::int64_t cost = kind >= 0 ? panel->TurretData[static_cast<std::size_t>(kind)].cost : 0;
+            if (kind >= 0 && (cheapest == 0 || cost < cheapest))
+                cheapest = cost;
         }
+        if (cheapest > 0)
+            m_cheapestTurret = cheapest;
     }
     const bool tapDue = now >= m_nextBunkerTapAt;
     const auto tapped = [&](engine::Button* button) {
