@@ -352,9 +352,12 @@ void AutoplayBot::Step(engine::Engine& engine) {
         input->FeedKey(engine::Key::Escape, false);
         m_backDown = false;
     }
-    if (gm == nullptr || input == nullptr || gm->IsLevelLoading || gm->GetLevelManager() == nullptr)
+    if (gm == nullptr || input == nullptr || gm->IsLevelLoading)
         return;
     const auto state = gm->GameStateController()->CurrentGameState;
+    // The bunker replaces the level: it alone runs without a level.
+    if (gm->GetLevelManager() == nullptr && state != game::GameState::TYCOON)
+        return;
     const double now = engine.time().unscaledTime();
     if (m_touchPending) {
         input->FeedPrimaryButton(false);
@@ -367,12 +370,18 @@ void AutoplayBot::Step(engine::Engine& engine) {
             input->FeedPrimaryButton(true);  // the first touch starts the waves
             m_touchPending = true;
         }
-        if (m_lastState == static_cast<int>(game::GameState::IN_GAME))
-            input->FeedStick(glm::vec2(0.0f));  // the stick lets go at the end of a level
+        const bool fromBunker = m_lastState == static_cast<int>(game::GameState::TYCOON);
+        // The stick lets go at the end of a level and on leaving the bunker.
+        if (m_lastState == static_cast<int>(game::GameState::IN_GAME) || fromBunker)
+            input->FeedStick(glm::vec2(0.0f));
         m_lastState = static_cast<int>(state);
         m_stateSince = now;
         if (state == game::GameState::LOBBY && m_economy) {
-            m_economyBot.BeginVisit();
+            // Back from the bunker the same visit goes on; otherwise a new one starts.
+            if (fromBunker && m_economyPending)
+                m_economyBot.ResumeVisit();
+            else
+                m_economyBot.BeginVisit();
             m_economyPending = true;
         }
         if (state == game::GameState::END_GAME) {
@@ -397,6 +406,11 @@ void AutoplayBot::Step(engine::Engine& engine) {
                 OnResultScreen(engine, now - m_stateSince);
             break;
         case game::GameState::TYCOON:
+            // Only the economy's visit goes into the bunker; it walks and taps there.
+            if (m_economy) {
+                const auto tap = [this, &engine](engine::Button* button) { return Tap(engine, button); };
+                input->FeedStick(m_economyBot.InBunker(engine, tap));
+            }
             break;
     }
 }

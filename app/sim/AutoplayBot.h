@@ -14,7 +14,11 @@
 // closes the progress, asks for the reward's video and closes the reward when none has paid, and
 // closes or backs out of anything else. With the economy on, it first spends what it has earned
 // through the lobby's screens (EconomyBot), and plays once every screen it opened is closed again.
+// When that spending takes it into the bunker, the bunker's frames are the EconomyBot's: it says
+// where the stick points and what to tap, and the visit goes on in the lobby afterwards.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -75,9 +79,10 @@ public:
     static constexpr int kSkillCrowd = 3;
     static constexpr double kSkillGap = 4.0;
 
-    // `economy`: between levels it spends what it has earned (EconomyBot); without, the soldier
-    // plays every level bare, as he started.
-    explicit AutoplayBot(bool economy = false) : m_economy(economy) {}
+    // `economy`: between levels it spends what it has earned (EconomyBot, visiting `steps`);
+    // without, the soldier plays every level bare, as he started, and never enters the bunker.
+    explicit AutoplayBot(bool economy = false, std::vector<EconomyStep> steps = DefaultEconomySteps())
+        : m_economy(economy), m_economyBot(std::move(steps)) {}
 
     // Called after every frame.
     void Step(engine::Engine& engine);

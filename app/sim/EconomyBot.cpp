@@ -1,12 +1,19 @@
 #include "app/sim/EconomyBot.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "game/bunker/BunkerEntry.h"
+#include "game/bunker/TurretBuild.h"
+#include "game/bunker/TurretUpgrade.h"
+#include "game/combat/PlayerStateMachine.h"
 #include "game/combat/UpgradePlayerStatsController.h"
+#include "game/data/CurrencyManager.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/data/PlayerStatData.h"
 #include "game/data/Profile.h"
 #include "game/equipment/DataStats.h"
@@ -24,11 +31,13 @@
 #include "game/equipment/UiMergeEquipment.h"
 #include "game/equipment/UiPopupEquipment.h"
 #include "game/shop/D_SurvivorShop.h"
+#include "game/shop/SurvivorShopDataManager.h"
 #include "game/shop/UiDailyShop.h"
 #include "game/shop/UiOpenCrate.h"
 #include "game/shop/UiSupplies.h"
 #include "game/shop/UiSurvivorShop.h"
 #include "game/ui/LuckyWheel.h"
+#include "game/ui/TutorialPopUp.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiTop.h"
@@ -129,11 +138,60 @@ struct Purchase {
     game::ItemEquippedSlot* slot = nullptr;
 };
 
+// The price of the cheapest stat level still to buy (defence left out, as the bot never buys
+// it); 0 when every stat is at its top.
+std::int64_t CheapestStatPrice() {
+    const game::PlayerDataManager* data = game::PlayerDataManager::Instance();
+    const game::PlayerStatData* table = data ? data->StatData().get() : nullptr;
+    if (table == nullptr)
+        return 0;
+    std::int64_t cheapest = 0;
+    for (const auto stat : {game::UpgradeStatType::Attack, game::UpgradeStatType::Health}) {
+        const auto& levels = table->Levels(stat);
+        const int level = game::PlayerStatData::GetPlayerStatLevel(stat);
+        if (level < 0 || level >= static_cast<int>(levels.size()) - 1)
+            continue;
+        const std::int64_t price = levels[static_cast<std::size_t>(level)].cost;
+        if (cheapest == 0 || price < cheapest)
+            cheapest = price;
+    }
+    return cheapest;
+}
+
+// The cheapest turret kind a build panel sells now (by handler entry) that `gold` pays;
+// -1 when none. With `shownOnly`, only kinds whose button shows and can be pressed count.
+int CheapestTurret(const game::ShopTurretBuild& panel, std::int64_t gold, bool shownOnly) {
+    int best = -1;
+    for (std::size_t i = 0; i < panel.TurretData.size() && i < panel.purchaseButtons.size(); ++i) {
+        const engine::Button* button = panel.purchaseButtons[i].Get();
+        if (button == nullptr || panel.TurretData[i].cost > gold)
+            continue;
+        // A panel not yet shown has not opened its first two kinds yet: they are always sold.
+        const bool offered = shownOnly ? Shown(button) && button->IsInteractable()
+                                       : i < 2 || (i < game::ShopTurretBuild::kTurretKinds &&
+                                                   game::SurvivorShopDataManager::GetItemTowerUnlocked(
+                                                       static_cast<game::TowerTypeShop>(i)));
+        if (offered &&
+            (best < 0 || panel.TurretData[i].cost < panel.TurretData[static_cast<std::size_t>(best)].cost))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+glm::vec3 FeetOn(const game::Node& node) {
+    return node.transform().position() + glm::vec3(0, game::Node::kTowerHeight, 0);
+}
+
+// Whether a spot at `feet` is on the soldier's floor (a storey is 8 m high).
+bool SameFloor(const glm::vec3& feet, const glm::vec3& soldier) {
+    return std::abs(feet.y - soldier.y) < 2.0f;
+}
+
 }  // namespace
 
 std::vector<EconomyStep> DefaultEconomySteps() {
-    return {EconomyStep::LuckyWheel, EconomyStep::Shop, EconomyStep::Equip, EconomyStep::Merge,
-            EconomyStep::Upgrades};
+    return {EconomyStep::LuckyWheel, EconomyStep::Shop,     EconomyStep::Equip,
+            EconomyStep::Merge,      EconomyStep::Upgrades, EconomyStep::Bunker};
 }
 
 void EconomyBot::BeginVisit() {
@@ -147,7 +205,16 @@ void EconomyBot::BeginVisit() {
     m_mergeGaveUp = false;
     m_mergeOpenTaps = 0;
     m_unreachable.clear();
+    m_bunkerDone = false;
+    m_bunkerTaps = 0;
+    m_inBunker = false;
     ++m_stats.visits;
+}
+
+void EconomyBot::ResumeVisit() {
+    m_visitOpen = true;
+    m_bunkerDone = true;
+    m_inBunker = false;
 }
 
 game::LuckyWheel* EconomyBot::FindWheel(engine::Engine& engine) {
@@ -474,6 +541,202 @@ EconomyBot::StepResult EconomyBot::Upgrades(engine::Engine& engine, const TapFn&
     return StepResult::Finished;
 }
 
+std::int64_t EconomyBot::SpareGold() const {
+    return game::Profile().GetGold() - m_reserve;
+}
+
+EconomyBot::StepResult EconomyBot::EnterBunker(engine::Engine& engine, const TapFn& tap) {
+    if (m_bunkerDone)
+        return StepResult::Finished;
+    if (!m_bunkerEntry)
+        m_bunkerEntry = engine.scenes().FindObjectOfType<game::BunkerEntry>(true);
+    engine::Button* button = m_bunkerEntry ? m_bunkerEntry->GetComponent<engine::Button>() : nullptr;
+    m_reserve = static_cast<std::int64_t>(static_cast<double>(CheapestStatPrice()) * kStatReserveShare);
+    // No bunker in this build, or not enough gold to spare for the cheapest turret seen there (any
+    // gold to spare before the first look).
+    const std::int64_t spare = SpareGold();
+    if (button == nullptr || spare <= 0 || spare < m_cheapestTurret || m_bunkerTaps >= 3) {
+        m_bunkerDone = true;
+        return StepResult::Finished;
+    }
+    if (LeaveScreens(engine, tap))
+        return StepResult::Busy;
+    // Only a tap that reached the button counts towards giving up on it; a cover (the loading
+    // screen fading out, a pop-up) is dealt with first.
+    if (tap(button)) {
+        ++m_bunkerTaps;
+        return StepResult::Busy;
+    }
+    return m_clear && (*m_clear)(button) ? StepResult::Busy : StepResult::NeedsLobby;
+}
+
+bool EconomyBot::ChooseBunkerTarget(engine::Engine& engine) {
+    m_node.Reset();
+    m_zone.Reset();
+    m_boughtOnNode = false;
+    const game::PlayerStateMachine* soldier = game::PlayerStateMachine::Instance();
+    if (soldier == nullptr)
+        return false;
+    const glm::vec3 me = soldier->transform().position();
+    const std::int64_t spare = SpareGold();
+    const auto skipped = [&](const engine::Component* spot) {
+        for (const auto& s : m_skipped) {
+            if (s.Get() == spot)
+                return true;
+        }
+        return false;
+    };
+    const auto distance = [&](const glm::vec3& p) { return glm::length(glm::vec2(p.x - me.x, p.z - me.z)); };
+    // First the empty build nodes of this floor, the nearest first: a turret is a new gun.
+    float nearest = 1e9f;
+    for (game::Node* node : engine.scenes().FindObjectsOfType<game::Node>()) {
+        const game::ShopTurretBuild* panel = node->m_ShopTurret.Get();
+        if (node->Tower() != nullptr || panel == nullptr || skipped(node) || !SameFloor(FeetOn(*node), me))
+            continue;
+        const int kind = CheapestTurret(*panel, spare, false);
+        if (kind < 0)
+            continue;
+        if (distance(FeetOn(*node)) < nearest) {
+            nearest = distance(FeetOn(*node));
+            m_node = node;
+        }
+    }
+    if (m_node)
+        return true;
+    // Then the upgrade zones of this floor whose next level the spare gold pays in full (a level
+    // paid in part is lost when the bunker is left). The last coin is never spent.
+    const game::CurrencyManager* currency = engine.scenes().FindObjectOfType<game::CurrencyManager>(true);
+    const std::int64_t coin = currency ? currency->_goldPaidPerTime : 0;
+    for (game::UpgradeHandler* zone : engine.scenes().FindObjectsOfType<game::UpgradeHandler>()) {
+        const game::Upgradeable* spot = zone->m_Upgradeable.Get();
+        if (spot == nullptr || coin <= 0 || !spot->ObjCanUpgrade() || skipped(zone) ||
+            !SameFloor(zone->transform().position(), me) || spot->moneyNeedToUpgrade + coin >= spare)
+            continue;
+        if (distance(zone->transform().position()) < nearest) {
+            nearest = distance(zone->transform().position());
+            m_zone = zone;
+            m_zoneLevel = spot->currentlevel;
+        }
+    }
+    return static_cast<bool>(m_zone);
+}
+
+glm::vec2 EconomyBot::InBunker(engine::Engine& engine, const TapFn& tap) {
+    const double now = engine.time().time();
+    if (!m_inBunker) {
+        m_inBunker = true;
+        m_bunkerDone = true;
+        m_leaving = false;
+        m_bunkerSince = now;
+        m_nextBunkerTapAt = now + kBunkerTapPause;  // the bunker has a moment to show
+        m_node.Reset();
+        m_zone.Reset();
+        m_skipped.clear();
+        ++m_stats.bunkerVisits;
+        // Remembered for the next visits' decision in the lobby.
+        std::int64_t cheapest = 0;
+        for (const game::ShopTurretBuild* panel :
+             engine.scenes().FindObjectsOfType<game::ShopTurretBuild>(true)) {
+            const int kind = CheapestTurret(*panel, std::numeric_limits<std::int64_t>::max(), false);
+            const std::int64_t cost = kind >= 0 ? panel->TurretData[static_cast<std::size_t>(kind)].cost : 0;
+            if (kind >= 0 && (cheapest == 0 || cost < cheapest))
+                cheapest = cost;
+        }
+        if (cheapest > 0)
+            m_cheapestTurret = cheapest;
+    }
+    const bool tapDue = now >= m_nextBunkerTapAt;
+    const auto tapped = [&](engine::Button* button) {
+        if (!tapDue || !tap(button))
+            return false;
+        m_nextBunkerTapAt = now + kBunkerTapPause;
+        return true;
+    };
+    // A tutorial panel holds the game still until it is put away.
+    for (game::TutorialPopUp* tutorial : engine.scenes().FindObjectsOfType<game::TutorialPopUp>()) {
+        if (tutorial->gameObject().activeInHierarchy()) {
+            tapped(tutorial->buttonNext.Get());
+            return glm::vec2(0.0f);
+        }
+    }
+    const game::PlayerStateMachine* soldier = game::PlayerStateMachine::Instance();
+    if (!m_leaving && (soldier == nullptr || now - m_bunkerSince > kMaxBunkerSeconds)) {
+        engine::log::Warning("economy: leaving the bunker after {:.0f} s", now - m_bunkerSince);
+        m_leaving = true;
+    }
+    const bool onTarget = m_node || m_zone;
+    if (!m_leaving && !onTarget) {
+        if (ChooseBunkerTarget(engine))
+            m_targetSince = now;
+        else
+            m_leaving = true;
+    }
+    if (m_leaving) {
+        const game::UiController* screens = game::UiController::Instance();
+        game::UiTop* top = screens ? screens->Top() : nullptr;
+        if (top != nullptr)
+            tapped(top->btnQuitPressed.Get());
+        return glm::vec2(0.0f);
+    }
+    const glm::vec3 me = soldier->transform().position();
+    const glm::vec3 goal = m_node ? FeetOn(*m_node) : m_zone->transform().position();
+    const glm::vec2 way{goal.x - me.x, goal.z - me.z};
+    const auto giveUp = [&](engine::Component* spot) {
+        m_skipped.emplace_back(spot);
+        m_node.Reset();
+        m_zone.Reset();
+        return glm::vec2(0.0f);
+    };
+    if (glm::length(way) > kArriveDistance) {
+        if (now - m_targetSince > kMaxWalkSeconds) {
+            engine::log::Warning("economy: a bunker spot stayed out of reach");
+            return giveUp(m_node ? static_cast<engine::Component*>(m_node.Get()) : m_zone.Get());
+        }
+        return glm::normalize(way);
+    }
+    if (game::Node* node = m_node.Get()) {
+        if (node->Tower() != nullptr) {
+            if (m_boughtOnNode)
+                ++m_stats.turretsBuilt;
+            m_node.Reset();
+            return glm::vec2(0.0f);
+        }
+        // A purchase that built nothing is not repeated.
+        if (m_boughtOnNode)
+            return now >= m_nextBunkerTapAt ? giveUp(node) : glm::vec2(0.0f);
+        // Standing on it, the panel opens; the cheapest kind that the spare gold pays is bought.
+        const game::ShopTurretBuild* panel = node->m_ShopTurret.Get();
+        if (panel == nullptr || !panel->gameObject().activeInHierarchy())
+            return now - m_targetSince > kMaxWalkSeconds ? giveUp(node) : glm::vec2(0.0f);
+        const int kind = CheapestTurret(*panel, SpareGold(), true);
+        if (kind < 0)
+            return giveUp(node);
+        if (tapped(panel->purchaseButtons[static_cast<std::size_t>(kind)].Get()))
+            m_boughtOnNode = true;
+        return glm::vec2(0.0f);
+    }
+    // In an upgrade zone: the soldier stands still while the coins fly, until the level is up or
+    // the spare gold would no longer pay it in full.
+    game::UpgradeHandler* zone = m_zone.Get();
+    const game::Upgradeable* spot = zone->m_Upgradeable.Get();
+    if (spot == nullptr)
+        return giveUp(zone);
+    if (spot->currentlevel > m_zoneLevel) {
+        ++m_stats.turretUpgrades;
+        m_zone.Reset();
+        return glm::vec2(0.0f);
+    }
+    const game::CurrencyManager* currency = engine.scenes().FindObjectOfType<game::CurrencyManager>(true);
+    const std::int64_t coin = currency ? currency->_goldPaidPerTime : 0;
+    const double secondsPerCoin = soldier->reloadPaid > 0 ? soldier->reloadPaid : 1.0;
+    // Coins for the whole price and the one that levels up, with some slack.
+    const double coins =
+        coin > 0 ? static_cast<double>(spot->GetCurrentLevels().cost) / static_cast<double>(coin) : 0.0;
+    if (SpareGold() <= coin || now - m_targetSince > kMaxWalkSeconds + (coins + 3.0) * secondsPerCoin)
+        return giveUp(zone);
+    return glm::vec2(0.0f);
+}
+
 bool EconomyBot::Press(engine::Button* button) {
     return (m_tap && (*m_tap)(button)) || (m_clear && (*m_clear)(button));
 }
@@ -513,6 +776,9 @@ EconomyBot::Outcome EconomyBot::Run(engine::Engine& engine, const TapFn& tap) {
                 break;
             case EconomyStep::Upgrades:
                 result = Upgrades(engine, tap);
+                break;
+            case EconomyStep::Bunker:
+                result = EnterBunker(engine, tap);
                 break;
         }
         if (result == StepResult::Busy)

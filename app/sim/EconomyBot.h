@@ -5,7 +5,13 @@
 // a video and crates bought with its gems, equips the strongest item of each slot, merges what
 // can be merged (the worn item as the base where it can be), and buys upgrades
 // (the stat panels' levels and equipped items' levels, paid with gold and blueprints), the
-// cheapest first, for as long as it can pay.
+// cheapest first, for as long as it can pay. Last, with gold to spare, it goes into the bunker: it
+// walks the soldier with the stick onto the empty build nodes of the floor it enters on and buys
+// the cheapest turret each panel offers, then stands in the turret upgrade zones there while the
+// coins pay for the next level, and quits back to the lobby. Gold to spare is what lies above a
+// reserve of half the cheapest stat level still to buy, so the bunker never sets the next stat
+// upgrade back by more than half its price (nothing of the bunker is kept after a visit, while
+// stat levels are).
 //
 // The visit is a list of steps, done in order; each call does at most one tap (or waits for one to
 // take effect) and says whether the visit is still going. New spending screens join the list as
@@ -15,29 +21,34 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Ref.h"
 
 namespace engine {
 class Button;
+class Component;
 class Engine;
 }  // namespace engine
 
 namespace game {
+class BunkerEntry;
 class Equipment;
 class LuckyWheel;
+class Node;
+class UpgradeHandler;
 }  // namespace game
 
 namespace sim {
 
 // What the bot spends on between levels, in the order it visits them.
-// Screens still to come get their own steps here when they land: building and upgrading the
-// bunker's turrets (after Upgrades).
 enum class EconomyStep {
     LuckyWheel,  // the free spin when it is due
     Shop,        // the daily free gift, the crates free for a video, crates bought with gems
     Equip,       // the strongest owned item of each slot
     Merge,       // a base and its materials of one slot and rarity into the next rarity, while any
     Upgrades,    // stat levels and equipped items' levels, cheapest first, while affordable
+    Bunker,      // with gold above the reserve: turrets built and upgraded, then back to the lobby
 };
 
 // The steps of a full visit.
@@ -54,6 +65,10 @@ struct EconomyStats {
     int freeCratesAsked = 0;
     int cratesBought = 0;
     int merges = 0;
+    int bunkerVisits = 0;
+    int turretsBuilt = 0;
+    // Turret levels gained in the bunker's upgrade zones.
+    int turretUpgrades = 0;
     // Visits cut short by the tap limit (a screen that would not let the bot finish).
     int visitsCutShort = 0;
 };
@@ -75,12 +90,26 @@ public:
     static constexpr int kMaxTapsPerVisit = 400;
     // Crates bought with gems in one visit at most.
     static constexpr int kMaxCratesPerVisit = 10;
+    // Share of the cheapest stat level still to buy that the bunker leaves untouched.
+    static constexpr double kStatReserveShare = 0.5;
+    // Game seconds a bunker visit lasts at most, and a walk to one spot before it is given up.
+    static constexpr double kMaxBunkerSeconds = 180.0;
+    static constexpr double kMaxWalkSeconds = 12.0;
+    // Game seconds between two taps in the bunker.
+    static constexpr double kBunkerTapPause = 0.5;
+    // Metres from a spot's middle (across the floor) at which the soldier stops on it.
+    static constexpr float kArriveDistance = 0.35f;
 
     explicit EconomyBot(std::vector<EconomyStep> steps = DefaultEconomySteps()) : m_steps(std::move(steps)) {}
 
     // A new lobby visit: the steps start over.
     void BeginVisit();
+    // Back in the lobby from the bunker: the visit goes on after the bunker step.
+    void ResumeVisit();
     Outcome Step(engine::Engine& engine, const TapFn& tap, const ClearFn& clear);
+    // Called every frame in the bunker: taps what it needs through `tap` (at most one tap per
+    // kBunkerTapPause) and returns where the stick points.
+    glm::vec2 InBunker(engine::Engine& engine, const TapFn& tap);
     const EconomyStats& stats() const { return m_stats; }
 
 private:
@@ -91,6 +120,11 @@ private:
     StepResult Upgrades(engine::Engine& engine, const TapFn& tap);
     StepResult Shop(engine::Engine& engine, const TapFn& tap);
     StepResult Merge(engine::Engine& engine, const TapFn& tap);
+    StepResult EnterBunker(engine::Engine& engine, const TapFn& tap);
+    // Gold above the reserve kept for stat levels.
+    std::int64_t SpareGold() const;
+    // Chooses the next spot of the bunker to walk to; false when nothing more is worth doing.
+    bool ChooseBunkerTarget(engine::Engine& engine);
     // Opens the equipment screen from the lobby (or closes what stands in the way); Finished when
     // it is open.
     StepResult ToEquipmentScreen(engine::Engine& engine, const TapFn& tap);
@@ -123,6 +157,26 @@ private:
     std::vector<std::weak_ptr<const game::Equipment>> m_unreachable;
     bool Unreachable(const std::shared_ptr<game::Equipment>& item) const;
     engine::Ref<game::LuckyWheel> m_wheel;
+    engine::Ref<game::BunkerEntry> m_bunkerEntry;
+    // This visit's bunker: done (been in, or nothing to do there), taps on its lobby button.
+    bool m_bunkerDone = false;
+    int m_bunkerTaps = 0;
+    // Gold kept back from the bunker, fixed when it is entered.
+    std::int64_t m_reserve = 0;
+    // The cheapest turret seen on a build panel (0 until the first visit has seen one).
+    std::int64_t m_cheapestTurret = 0;
+    // In the bunker: since when (game seconds), the spot walked to and since when, the taps.
+    bool m_inBunker = false;
+    bool m_leaving = false;
+    double m_bunkerSince = 0;
+    double m_targetSince = 0;
+    double m_nextBunkerTapAt = 0;
+    engine::Ref<game::Node> m_node;
+    engine::Ref<game::UpgradeHandler> m_zone;
+    int m_zoneLevel = 0;  // the spot's level when the soldier went for it
+    bool m_boughtOnNode = false;
+    // Spots given up this bunker visit (out of reach, or a purchase that built nothing).
+    std::vector<engine::Ref<engine::Component>> m_skipped;
     EconomyStats m_stats;
 };
 

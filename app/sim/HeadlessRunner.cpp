@@ -337,7 +337,8 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream* 
         out << "economy: " << EconomyPolicyName(options.economy) << ", " << spent.wheelSpins
             << " free spins, " << spent.itemsEquipped << " items equipped, " << spent.statUpgrades
             << " stat upgrades, " << spent.itemLevelUps << " item level-ups, " << spent.cratesBought
-            << " crates bought, " << spent.merges << " merges\n";
+            << " crates bought, " << spent.merges << " merges, " << spent.bunkerVisits << " bunker visits, "
+            << spent.turretsBuilt << " turrets built, " << spent.turretUpgrades << " turret upgrades\n";
     }
     if (report.failedWrites > 0) {
         out << "saves: " << report.failedWrites << " writes to '" << store.Path().string()

@@ -68,8 +68,10 @@ void PlayLog::Observe(engine::Engine& engine) {
     const auto state = gm->GameStateController()->CurrentGameState;
     // The purse changes on the end screens and in the lobby (and by pickups in play, booked when
     // the level ends), and reading it is a store query: it is read every frame only outside play.
+    // The bunker is visited from the lobby: what is spent there is booked like the lobby's.
     if (m_lastState != static_cast<int>(game::GameState::IN_GAME) || state != game::GameState::IN_GAME)
-        TrackPurse(m_lastState == static_cast<int>(game::GameState::LOBBY));
+        TrackPurse(m_lastState == static_cast<int>(game::GameState::LOBBY) ||
+                   m_lastState == static_cast<int>(game::GameState::TYCOON));
     if (static_cast<int>(state) != m_lastState) {
         ReadCurrencies();
         const auto previous = static_cast<game::GameState>(m_lastState);

@@ -60,6 +60,9 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
                           {"freeCratesAsked", bought.freeCratesAsked},
                           {"cratesBought", bought.cratesBought},
                           {"merges", bought.merges},
+                          {"bunkerVisits", bought.bunkerVisits},
+                          {"turretsBuilt", bought.turretsBuilt},
+                          {"turretUpgrades", bought.turretUpgrades},
                           {"visitsCutShort", bought.visitsCutShort}};
     json["levels"] = std::move(levels);
     json["totals"] = {{"levelsWon", won},

@@ -7,6 +7,8 @@
 #include "app/sim/HeadlessHost.h"
 #include "app/sim/PlayLog.h"
 #include "engine/platform/Platform.h"
+#include "game/bunker/TurretBuild.h"
+#include "game/bunker/TycoonManager.h"
 #include "game/combat/UpgradePlayerStatsController.h"
 #include "game/core/GameManager.h"
 #include "game/data/PlayerDataManager.h"
@@ -65,6 +67,13 @@ protected:
             sim::AnswerBackKey(*eng);
             bot.Step(*eng);
             log.Observe(*eng);
+            if (game::TycoonManager::instance() != nullptr) {
+                int built = 0;
+                for (const game::Node* node : eng->scenes().FindObjectsOfType<game::Node>())
+                    built += node->Tower() != nullptr ? 1 : 0;
+                mostTowersSeen = std::max(mostTowersSeen, built);
+                sawBunker = true;
+            }
             if (InGame())
                 return true;
         }
@@ -78,8 +87,25 @@ protected:
         return n;
     }
 
+    // The cheapest stat level the bot would buy next: half of it is kept from the bunker.
+    static int CheapestStatPrice() {
+        int cheapest = 0;
+        for (const auto stat : {UpgradeStatType::Attack, UpgradeStatType::Health}) {
+            const auto& levels = PlayerDataManager::Instance()->StatData()->Levels(stat);
+            const int level = PlayerStatData::GetPlayerStatLevel(stat);
+            if (level + 1 >= static_cast<int>(levels.size()))
+                continue;
+            const int price = levels[static_cast<std::size_t>(level)].cost;
+            cheapest = cheapest == 0 ? price : std::min(cheapest, price);
+        }
+        return cheapest;
+    }
+
     EquipmentDataManager* store = nullptr;
     EquipmentPtr uzi;
+    // Seen while the bunker was loaded: the most nodes carrying a turret at once.
+    bool sawBunker = false;
+    int mostTowersSeen = 0;
     sim::PlayLog log;
 };
 
@@ -247,6 +273,58 @@ TEST_F(EconomyBotTest, ItTakesTheShopsFreeGiftBuysCratesWithItsGemsAndMergesWhat
     EXPECT_TRUE(shop == nullptr || !shop->IsShow());
 }
 
+TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsInTheBunkerKeepingTheReserve) {
+    // The ground floor has two build nodes (a cannon: 120 gold) and a cannon spot whose levels
+    // cost 100 and 200, paid by 10-gold coins; the last coin is never spent.
+    const int reserve = CheapestStatPrice() / 2;
+    ASSERT_GT(reserve, 0);
+    struct Case {
+        int gold;  // above the reserve
+        int visits;
+        int built;
+        int upgrades;
+        int paid;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},                  // nothing to spare: it does not go in
+        {150, 1, 1, 0, 120},              // one cannon; 30 gold to spare does not pay a level
+        {120 + 120 + 111, 1, 2, 1, 340},  // both nodes, then the first level (100 + the last coin)
+        {3000, 1, 2, 2, 540},             // everything this floor sells
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gold);
+        PlayerDataManager::SetGold(reserve + c.gold);
+        sawBunker = false;
+        mostTowersSeen = 0;
+        sim::AutoplayBot bot(true, {sim::EconomyStep::Bunker});
+        ASSERT_TRUE(PlayUntilInGame(bot, 120))
+            << "back from the bunker, the level starts; state "
+            << static_cast<int>(GameManager::Instance()->GameStateController()->CurrentGameState)
+            << " visits " << bot.economyStats().bunkerVisits << " built " << bot.economyStats().turretsBuilt;
+        EXPECT_EQ(sawBunker, c.visits > 0);
+        const sim::EconomyStats& done = bot.economyStats();
+        EXPECT_EQ(done.bunkerVisits, c.visits);
+        EXPECT_EQ(done.turretsBuilt, c.built);
+        EXPECT_EQ(mostTowersSeen, c.built) << "the nodes carried what was bought";
+        EXPECT_EQ(done.turretUpgrades, c.upgrades);
+        EXPECT_EQ(PlayerDataManager::GetGold(), reserve + c.gold - c.paid) << "paid into the store";
+        EXPECT_EQ(game::TycoonManager::instance(), nullptr);
+        // Back in the lobby for the next case.
+        GameManager::Instance()->LoadLevel();
+        ASSERT_TRUE(testing_support::RunUntil(*eng, 60 * 10, [] {
+            auto* gm = GameManager::Instance();
+            return !gm->IsLevelLoading && gm->GetLevelManager() &&
+                   gm->GameStateController()->CurrentGameState == GameState::LOBBY;
+        }));
+    }
+    // What the bunker took is booked as gold spent (the gold set between the cases only ever
+    // went up, so it counts as earned).
+    long long spent = 0;
+    for (const sim::LevelPlay& level : log.levels())
+        spent += level.gold.spent;
+    EXPECT_EQ(spent, 120 + 340 + 540);
+}
+
 TEST_F(EconomyBotTest, WithoutTheEconomyTheSoldierStaysBare) {
     const int gems = PlayerDataManager::GetGem();
     sim::AutoplayBot bot(false);
@@ -257,6 +335,9 @@ TEST_F(EconomyBotTest, WithoutTheEconomyTheSoldierStaysBare) {
     EXPECT_EQ(store->GetCurrentEquippedEquipment(EquipmentType::Weapon), nullptr);
     EXPECT_EQ(PlayerStatData::GetPlayerStatLevel(UpgradeStatType::Attack), 0);
     EXPECT_EQ(bot.economyStats().wheelSpins, 0);
+    EXPECT_FALSE(sawBunker) << "the bare soldier never goes into the bunker";
+    EXPECT_EQ(bot.economyStats().bunkerVisits, 0);
+    EXPECT_EQ(bot.economyStats().turretsBuilt, 0);
     ASSERT_EQ(log.levels().size(), 1u);
     EXPECT_EQ(log.levels()[0].gold.spent, 0);
     EXPECT_EQ(log.levels()[0].attackAtStart, 10);

@@ -111,6 +111,11 @@ TEST_F(ReplayTest, ThreeRecordedLevelsReplayBitForBitInAFreshProcess) {
                                 " checks"),
               std::string::npos)
         << replayed.out;
+    // The run went into the bunker between levels (through its lobby button and back by the
+    // quit button), so those taps and the bunker's frames replay too.
+    const auto report = engine::ParseJson(ReadText(dir->path() / "recorded.json"));
+    ASSERT_TRUE(report && report->contains("economyBot"));
+    EXPECT_GE((*report)["economyBot"].value("bunkerVisits", 0), 1);
     // With no bot the same three levels were played, won and paid alike.
     const auto levels = Levels(dir->path() / "recorded.json");
     ASSERT_EQ(levels.size(), 3u);
