@@ -26,7 +26,6 @@ constexpr int kBusyTimeoutMs = 200;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER, value)";
 constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
-constexpr const char* kExists = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -423,9 +422,8 @@ int PreferenceStore::Prepare(std::string& reason) {
         Statement* statement;
         const char* sql;
     };
-    for (const Entry& entry :
-         {Entry{&m_select, kSelect}, Entry{&m_exists, kExists}, Entry{&m_upsert, kUpsert},
-          Entry{&m_delete, kDelete}, Entry{&m_deleteAll, kDeleteAll}}) {
+    for (const Entry& entry : {Entry{&m_select, kSelect}, Entry{&m_upsert, kUpsert},
+                               Entry{&m_delete, kDelete}, Entry{&m_deleteAll, kDeleteAll}}) {
         sqlite3_stmt* raw = nullptr;
         // Persistent: these statements live as long as the store.
         code = sqlite3_prepare_v3(m_db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
@@ -440,8 +438,8 @@ int PreferenceStore::Prepare(std::string& reason) {
 }
 
 void PreferenceStore::Close() {
+    m_cache.clear();
     m_select.reset();
-    m_exists.reset();
     m_upsert.reset();
     m_delete.reset();
     m_deleteAll.reset();
@@ -451,63 +449,82 @@ void PreferenceStore::Close() {
     }
 }
 
-int PreferenceStore::GetInt(std::string_view key, int def) const {
-    if (!m_select) {
-        return def;
-    }
+const PreferenceStore::Cached* PreferenceStore::Lookup(std::string_view key) const {
+    if (const auto it = m_cache.find(key); it != m_cache.end())
+        return &it->second;
+    if (!m_select)
+        return nullptr;
     sqlite3_stmt* s = m_select.get();
     StatementUse use(s);
     BindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(ValueType::Int) ||
-        sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+    Cached value;
+    const int code = sqlite3_step(s);
+    if (code == SQLITE_ROW) {
+        value.present = true;
+        value.type = sqlite3_column_int(s, 0);
+        value.columnType = sqlite3_column_type(s, 1);
+        if (value.columnType == SQLITE_INTEGER) {
+            value.integer = sqlite3_column_int64(s, 1);
+        } else if (value.columnType == SQLITE_FLOAT) {
+            value.real = sqlite3_column_double(s, 1);
+        } else if (value.columnType == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            const int bytes = sqlite3_column_bytes(s, 1);
+            if (text != nullptr)
+                value.text.assign(text, static_cast<size_t>(bytes));
+        }
+    } else if (code != SQLITE_DONE) {
+        return nullptr;
+    }
+    return &m_cache.emplace(std::string(key), std::move(value)).first->second;
+}
+
+void PreferenceStore::Remember(std::string_view key, bool written, Cached value) {
+    if (!written) {
+        m_cache.erase(std::string(key));  // the file's value is read again next time
+        return;
+    }
+    auto it = m_cache.find(key);
+    if (it == m_cache.end())
+        m_cache.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+}
+
+int PreferenceStore::GetInt(std::string_view key, int def) const {
+    const Cached* c = Lookup(key);
+    if (c == nullptr || !c->present || c->type != static_cast<int>(ValueType::Int) ||
+        c->columnType != SQLITE_INTEGER) {
         return def;
     }
-    const sqlite3_int64 value = sqlite3_column_int64(s, 1);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    if (c->integer < std::numeric_limits<int>::min() || c->integer > std::numeric_limits<int>::max()) {
         return def;
     }
-    return static_cast<int>(value);
+    return static_cast<int>(c->integer);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) const {
-    if (!m_select) {
-        return def;
-    }
-    sqlite3_stmt* s = m_select.get();
-    StatementUse use(s);
-    BindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(ValueType::Float) ||
-        sqlite3_column_type(s, 1) != SQLITE_FLOAT) {
+    const Cached* c = Lookup(key);
+    if (c == nullptr || !c->present || c->type != static_cast<int>(ValueType::Float) ||
+        c->columnType != SQLITE_FLOAT) {
         return def;
     }
     // Stored as the float widened to double, so narrowing gives the same float back.
-    return static_cast<float>(sqlite3_column_double(s, 1));
+    return static_cast<float>(c->real);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string def) const {
-    if (!m_select) {
+    const Cached* c = Lookup(key);
+    if (c == nullptr || !c->present || c->type != static_cast<int>(ValueType::Text) ||
+        c->columnType != SQLITE_TEXT) {
         return def;
     }
-    sqlite3_stmt* s = m_select.get();
-    StatementUse use(s);
-    BindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != static_cast<int>(ValueType::Text) ||
-        sqlite3_column_type(s, 1) != SQLITE_TEXT) {
-        return def;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    const int bytes = sqlite3_column_bytes(s, 1);
-    return text != nullptr ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+    return c->text;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
-    if (!m_exists) {
-        return false;
-    }
-    sqlite3_stmt* s = m_exists.get();
-    StatementUse use(s);
-    BindText(s, 1, key);
-    return sqlite3_step(s) == SQLITE_ROW;
+    const Cached* c = Lookup(key);
+    return c != nullptr && c->present;
 }
 
 bool PreferenceStore::Write(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
@@ -531,7 +548,9 @@ bool PreferenceStore::SetInt(std::string_view key, int value) {
     BindText(s, 1, key);
     sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Int));
     sqlite3_bind_int64(s, 3, value);
-    return Write(s, "setting", key);
+    const bool written = Write(s, "setting", key);
+    Remember(key, written, Cached{true, static_cast<int>(ValueType::Int), SQLITE_INTEGER, value, 0, {}});
+    return written;
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
@@ -548,7 +567,11 @@ bool PreferenceStore::SetFloat(std::string_view key, float value) {
     BindText(s, 1, key);
     sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Float));
     sqlite3_bind_double(s, 3, static_cast<double>(value));
-    return Write(s, "setting", key);
+    const bool written = Write(s, "setting", key);
+    Remember(
+        key, written,
+        Cached{true, static_cast<int>(ValueType::Float), SQLITE_FLOAT, 0, static_cast<double>(value), {}});
+    return written;
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -560,7 +583,10 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
     BindText(s, 1, key);
     sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Text));
     BindText(s, 3, value);
-    return Write(s, "setting", key);
+    const bool written = Write(s, "setting", key);
+    Remember(key, written,
+             Cached{true, static_cast<int>(ValueType::Text), SQLITE_TEXT, 0, 0, std::string(value)});
+    return written;
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
@@ -570,13 +596,16 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* s = m_delete.get();
     StatementUse use(s);
     BindText(s, 1, key);
-    return Write(s, "deleting", key);
+    const bool written = Write(s, "deleting", key);
+    Remember(key, written, Cached{});
+    return written;
 }
 
 bool PreferenceStore::DeleteAll() {
     if (!m_deleteAll) {
         return false;
     }
+    m_cache.clear();
     StatementUse use(m_deleteAll.get());
     const int code = sqlite3_step(m_deleteAll.get());
     if (code != SQLITE_DONE) {

@@ -8,11 +8,18 @@
 //   Only a file that is not a database or fails its integrity check is bad: a sound file that
 //   cannot be written (write-protected) is read, and play goes on with changes kept in memory.
 //
-// Main thread only: the cached statements are shared by every call.
+// - Reads after the first of a key come from memory (the game reads its totals and currencies
+//   every frame, and each SQLite read takes a file lock). The file has one writer, this store:
+//   the game refuses to run twice on one data folder, so nothing changes the file behind it.
+//
+// Main thread only: the cached statements and values are shared by every call.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -85,6 +92,26 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+    // What the file holds for one key, as last read or written.
+    struct Cached {
+        bool present = false;
+        int type = 0;        // the `type` column
+        int columnType = 0;  // SQLite's type of the `value` column
+        std::int64_t integer = 0;
+        double real = 0;
+        std::string text;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    // The key's value, read from the file on first use; null when the read failed (not kept, so
+    // the next call tries again).
+    const Cached* Lookup(std::string_view key) const;
+    // After a write: keeps what the file now holds, or forgets the key when the write failed.
+    void Remember(std::string_view key, bool written, Cached value);
+
     OpenOutcome OpenFile(std::string& reason);
     OpenOutcome OpenReadOnlyCopy(std::string& reason);
     void OpenInMemory(const std::string& why);
@@ -99,10 +126,10 @@ private:
     int m_failedWrites = 0;
     sqlite3* m_db = nullptr;
     Statement m_select;     // type, value of one key
-    Statement m_exists;     // 1 when the key is present
     Statement m_upsert;     // key, type, value
     Statement m_delete;     // one key
     Statement m_deleteAll;  // every key
+    mutable std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> m_cache;
 };
 
 // Folder for the game's persistent files: $XDG_DATA_HOME/<appName>, else
