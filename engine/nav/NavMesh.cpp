@@ -102,23 +102,30 @@ std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> p) {
     return hull;
 }
 
+// Settings made in code are not checked at load; the bake checks them again.
 bool ValidSettings(const NavMeshSettings& s, std::string& why) {
-    if (!(s.agentRadius >= 0))
-        why = "agentRadius must be >= 0";
-    else if (!(s.agentHeight > 0))
-        why = "agentHeight must be > 0";
-    else if (!(s.agentMaxClimb >= 0))
-        why = "agentMaxClimb must be >= 0";
-    else if (!(s.agentMaxSlope > 0 && s.agentMaxSlope < 90))
-        why = "agentMaxSlope must be in (0, 90) degrees";
-    else if (!(s.cellSize > 0.01f))
-        why = "cellSize must be > 0.01 m";
-    else if (!(s.cellHeight > 0.01f))
-        why = "cellHeight must be > 0.01 m";
-    return why.empty();
+    ConfigErrors errors;
+    s.Validate(errors);
+    why = errors.Describe();
+    return errors.empty();
 }
 
 }  // namespace
+
+void NavMeshSettings::Validate(ConfigErrors& errors) const {
+    if (!(agentRadius >= 0))
+        errors.Add("/agentRadius", "must be >= 0");
+    if (!(agentHeight > 0))
+        errors.Add("/agentHeight", "must be > 0");
+    if (!(agentMaxClimb >= 0))
+        errors.Add("/agentMaxClimb", "must be >= 0");
+    if (!(agentMaxSlope > 0 && agentMaxSlope < 90))
+        errors.Add("/agentMaxSlope", "must be in (0, 90) degrees");
+    if (!(cellSize > 0.01f))
+        errors.Add("/cellSize", "must be > 0.01 m");
+    if (!(cellHeight > 0.01f))
+        errors.Add("/cellHeight", "must be > 0.01 m");
+}
 
 struct NavMesh::Impl {
     dtNavMesh* mesh = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ConfigErrors.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 
@@ -28,6 +29,11 @@ struct NavMeshSettings {
     float cellHeight = 0.1f;      // metres per voxel up
     // Layers whose flagged colliders are floor; flagged colliders on other layers are obstacles.
     std::vector<std::string> groundLayers{"Ground"};
+
+    // Values Recast cannot bake with, each named by its field; a level's surface is checked as
+    // its scene loads.
+    void Validate(ConfigErrors& errors) const;
+
     NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(NavMeshSettings, agentRadius, agentHeight, agentMaxClimb,
                                                 agentMaxSlope, cellSize, cellHeight, groundLayers)
 };

@@ -134,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"templates/zombies/stupid_zombie.json",
              "/components/3/config/transitions/0/conditions/0/parameter", "no parameter named 'Fall'"}},
+        BrokenFile{"NavigationCellOfNoSize",
+                   "templates/arenas/arena_01.json",
+                   [](nlohmann::json& j) { j["components"][0]["config"]["cellSize"] = 0; },
+                   {"templates/arenas/arena_01.json", "/components/0/config/cellSize", "must be > 0.01 m"}},
         BrokenFile{"ZombieWithoutPool",
                    "scenes/level_01.json",
                    [](nlohmann::json& j) {
