@@ -3,18 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/ui/FloatingText.h"
 
 namespace game {
-
-namespace {
-engine::Text* ShownText(engine::GameObject& object) {
-    if (auto* text = object.GetComponent<engine::Text>())
-        return text;
-    if (object.transform().childCount() > 0)
-        return object.transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
-    return nullptr;
-}
-}  // namespace
 
 void UnafforadablePopUp::Awake() {
     tmp = ShownText(gameObject());
