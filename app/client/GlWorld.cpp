@@ -168,39 +168,26 @@ void main() {
 }
 )";
 
+// The interface goes over the world only where it has pixels: a list of rectangles in canvas
+// pixels (x, y from the top) whose texels are read one a pixel, without filtering.
 constexpr const char* kUiVertex = R"(
-layout(location = 0) in vec3 aPosition;
-out vec2 vUv;
+layout(location = 0) in vec2 aPixel;
+uniform vec2 uCanvasSize;
 void main() {
-    vUv = vec2(aPosition.x * 0.5 + 0.5, 0.5 - aPosition.y * 0.5);
-    gl_Position = vec4(aPosition.xy, 0.0, 1.0);
+    vec2 clip = vec2(aPixel.x / uCanvasSize.x * 2.0 - 1.0, 1.0 - aPixel.y / uCanvasSize.y * 2.0);
+    gl_Position = vec4(clip, 0.0, 1.0);
 }
 )";
 
 // The surface's pixels are ARGB words, so the bytes arrive as BGRA.
 constexpr const char* kUiFragment = R"(
-in vec2 vUv;
 uniform sampler2D uInterface;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uInterface, vUv).bgra;
-}
-)";
-
-// The world (drawn smaller and scaled up) and the interface over it, in one pass over the canvas.
-constexpr const char* kComposeFragment = R"(
-in vec2 vUv;
-uniform sampler2D uInterface;
-uniform sampler2D uWorld;
-out vec4 fragColor;
 uniform vec2 uCanvasOrigin;  // the canvas's bottom-left corner, frame pixels
+out vec4 fragColor;
 void main() {
-    // The interface is as large as the canvas: one texel a pixel, read without filtering.
     ivec2 size = textureSize(uInterface, 0);
     ivec2 at = ivec2(gl_FragCoord.xy - uCanvasOrigin);
-    vec4 ui = texelFetch(uInterface, ivec2(at.x, size.y - 1 - at.y), 0).bgra;
-    vec3 world = texture(uWorld, vec2(vUv.x, 1.0 - vUv.y)).rgb;
-    fragColor = vec4(world * (1.0 - ui.a) + ui.rgb, 1.0);
+    fragColor = texelFetch(uInterface, ivec2(at.x, size.y - 1 - at.y), 0).bgra;
 }
 )";
 
@@ -323,13 +310,6 @@ std::vector<Vertex> GemMesh() {
         AddTriangle(v, bottom, ring[i], ring[(i + 1) % 4]);
     }
     return v;
-}
-
-std::vector<Vertex> QuadMesh() {
-    // The full-screen quad in clip space.
-    const glm::vec3 n{0, 0, 1};
-    return {{{-1, -1, 0}, n}, {{1, -1, 0}, n}, {{1, 1, 0}, n},
-            {{-1, -1, 0}, n}, {{1, 1, 0}, n},  {{-1, 1, 0}, n}};
 }
 
 // A tile of grass: speckled blades over soft patches, and a faint stone seam every tile so
@@ -525,8 +505,9 @@ GlWorld::~GlWorld() {
     glDeleteFramebuffers(1, &m_worldFbo);
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteBuffers(1, &m_instanceVbo);
-    for (unsigned program :
-         {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_uiProgram, m_composeProgram})
+    glDeleteBuffers(1, &m_uiVbo);
+    glDeleteVertexArrays(1, &m_uiVao);
+    for (unsigned program : {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_uiProgram})
         glDeleteProgram(program);
 }
 
@@ -590,16 +571,19 @@ bool GlWorld::Init(std::string& error) {
     m_uiProgram = Link(kUiVertex, kUiFragment, error);
     if (!m_uiProgram)
         return false;
-    m_composeProgram = Link(kUiVertex, kComposeFragment, error);
-    if (!m_composeProgram)
-        return false;
     glGenBuffers(1, &m_instanceVbo);
     m_box = Upload(BoxMesh());
     m_sphere = Upload(SphereMesh());
     m_cylinder = Upload(CylinderMesh());
     m_gem = Upload(GemMesh());
-    m_quad = Upload(QuadMesh(), false);
-    m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem, &m_quad};
+    m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem};
+    glGenVertexArrays(1, &m_uiVao);
+    glGenBuffers(1, &m_uiVbo);
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
 
     constexpr int kGround = 256;
     const std::vector<std::uint8_t> ground = GroundPixels(kGround);
@@ -1106,47 +1090,83 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
 }
 
 void GlWorld::DrawInterface(SDL_Surface* surface, const CanvasFit& fit) {
-    if (surface == nullptr)
+    // The world first, scaled up by a plain copy; then the interface over it, only in the tiles of
+    // the canvas where the interface has a pixel (most of a frame in play is bare world).
+    ResolveWorld();
+    if (surface == nullptr || surface->format->BytesPerPixel != 4)
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_uiTexture);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
     if (surface->w != m_uiW || surface->h != m_uiH) {
         m_uiW = surface->w;
         m_uiH = surface->h;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_uiW, m_uiH, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_uiW, m_uiH, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_uiW, m_uiH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    // Runs of used tiles along each row of tiles: each is sent and drawn as one rectangle.
+    constexpr int kTile = 32;
+    const int tilesX = (m_uiW + kTile - 1) / kTile;
+    std::vector<char> used(static_cast<std::size_t>(tilesX));
+    std::vector<float> corners;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    const auto pitch = static_cast<std::size_t>(surface->pitch);
+    for (int y0 = 0; y0 < m_uiH; y0 += kTile) {
+        const int rows = std::min(kTile, m_uiH - y0);
+        std::fill(used.begin(), used.end(), 0);
+        int left = tilesX;
+        for (int y = y0; y < y0 + rows && left > 0; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(y) * pitch);
+            for (int tx = 0; tx < tilesX; ++tx) {
+                if (used[static_cast<std::size_t>(tx)])
+                    continue;
+                const int x1 = std::min(m_uiW, (tx + 1) * kTile);
+                std::uint32_t any = 0;
+                for (int x = tx * kTile; x < x1; ++x)
+                    any |= row[x];
+                if (any != 0) {
+                    used[static_cast<std::size_t>(tx)] = 1;
+                    --left;
+                }
+            }
+        }
+        for (int tx = 0; tx < tilesX;) {
+            if (!used[static_cast<std::size_t>(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tilesX && used[static_cast<std::size_t>(end)])
+                ++end;
+            const int x0 = tx * kTile, x1 = std::min(m_uiW, end * kTile);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + static_cast<std::size_t>(y0) * pitch + static_cast<std::size_t>(x0) * 4);
+            const float l = static_cast<float>(x0), r = static_cast<float>(x1), t = static_cast<float>(y0),
+                        b = static_cast<float>(y0 + rows);
+            corners.insert(corners.end(), {l, t, r, t, r, b, l, t, r, b, l, b});
+            tx = end;
+        }
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (corners.empty())
+        return;
     glDisable(GL_DEPTH_TEST);
-    if (m_worldPending && m_worldFit.x == fit.x && m_worldFit.y == fit.y && m_worldFit.width == fit.width &&
-        m_worldFit.height == fit.height) {
-        // The scaled-up world and the interface over it in one pass: every canvas pixel once.
-        m_worldPending = false;
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m_worldColor);
-        glUseProgram(m_composeProgram);
-        glUniform1i(glGetUniformLocation(m_composeProgram, "uInterface"), 0);
-        glUniform1i(glGetUniformLocation(m_composeProgram, "uWorld"), 1);
-        glUniform2f(glGetUniformLocation(m_composeProgram, "uCanvasOrigin"), static_cast<float>(fit.x),
-                    static_cast<float>(m_frameH - fit.y - fit.height));
-        glActiveTexture(GL_TEXTURE0);
-        glDisable(GL_BLEND);
-    } else {
-        ResolveWorld();
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-        glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
-        glEnable(GL_BLEND);
-        // SDL blended onto a cleared surface: the colours are already multiplied by their alpha.
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(m_uiProgram);
-        glUniform1i(glGetUniformLocation(m_uiProgram, "uInterface"), 0);
-    }
-    glBindVertexArray(m_quad.vao);
-    glDrawArrays(GL_TRIANGLES, 0, m_quad.count);
+    glEnable(GL_BLEND);
+    // SDL blended onto a cleared surface: the colours are already multiplied by their alpha.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_uiProgram);
+    glUniform1i(glGetUniformLocation(m_uiProgram, "uInterface"), 0);
+    glUniform2f(glGetUniformLocation(m_uiProgram, "uCanvasSize"), static_cast<float>(m_uiW),
+                static_cast<float>(m_uiH));
+    glUniform2f(glGetUniformLocation(m_uiProgram, "uCanvasOrigin"), static_cast<float>(fit.x),
+                static_cast<float>(m_frameH - fit.y - fit.height));
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
