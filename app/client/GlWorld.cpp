@@ -68,7 +68,8 @@ layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in float aEmissive;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+// The sun's view straight to shadow-map texture coordinates and depth (0..1).
+uniform mat4 uShadowTexture;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -80,8 +81,7 @@ out vec4 vColor;
 // up for every pixel. vShade is what reaches a point in shade, vSun what the sun adds.
 out vec3 vShade;
 out vec3 vSun;
-out vec4 vLight;
-out float vBias;
+out vec3 vLight;
 #endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -100,8 +100,10 @@ void main() {
 #endif
     float sun = dot(n, uSunDirection);
     vSun = aColor.rgb * uSunColor * max(sun, 0.0);
-    vBias = max(0.0025 * (1.0 - sun), 0.0008);
-    vLight = uLightViewProjection * world;
+    // The sun's view is orthographic: its coordinates interpolate exactly over a triangle, so
+    // they (and the slope bias against acne) are worked out here, not for every pixel.
+    vLight = (uShadowTexture * world).xyz;
+    vLight.z -= max(0.0025 * (1.0 - sun), 0.0008);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -113,8 +115,7 @@ in vec4 vColor;
 #ifdef LIT
 in vec3 vShade;
 in vec3 vSun;
-in vec4 vLight;
-in float vBias;
+in vec3 vLight;
 uniform highp sampler2DShadow uShadowMap;
 #endif
 #ifdef TEXTURED
@@ -125,19 +126,11 @@ uniform vec3 uFogCentre;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
-#ifdef LIT
-float Sunlit() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0)
-        return 1.0;
-    // A linear-filtered depth comparison: four taps blended in one fetch, soft enough edges.
-    return texture(uShadowMap, vec3(p.xy, p.z - vBias));
-}
-#endif
-
 void main() {
 #ifdef LIT
-    vec3 colour = vShade + vSun * Sunlit();
+    // A linear-filtered depth comparison: four taps blended in one fetch, soft enough edges. Past
+    // the map's edge the border of the map (kept clear) reads as sunlit.
+    vec3 colour = vShade + vSun * texture(uShadowMap, vLight);
 #else
     vec3 colour = vColor.rgb;
 #endif
@@ -511,7 +504,16 @@ GlWorld::~GlWorld() {
         glDeleteProgram(program);
 }
 
-Mesh GlWorld::Upload(const std::vector<Vertex>& vertices, bool instanced) {
+Mesh GlWorld::Upload(const std::vector<Vertex>& given, bool instanced) {
+    // Every triangle wound counter-clockwise seen from outside (where its normals point), so the
+    // back faces of closed meshes can be culled.
+    std::vector<Vertex> vertices = given;
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        const glm::vec3 a = vertices[i].position, b = vertices[i + 1].position, c = vertices[i + 2].position;
+        const glm::vec3 n = vertices[i].normal + vertices[i + 1].normal + vertices[i + 2].normal;
+        if (glm::dot(glm::cross(b - a, c - a), n) < 0.0f)
+            std::swap(vertices[i + 1], vertices[i + 2]);
+    }
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -993,13 +995,22 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     const glm::mat4 lightView = glm::lookAt(target + sun * 60.0f, target, glm::vec3(0, 0, 1));
     const glm::mat4 lightProjection = glm::ortho(-reach, reach, -reach, reach, 1.0f, 140.0f);
     const glm::mat4 lightViewProjection = lightProjection * lightView;
+    const glm::mat4 shadowTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Nothing is drawn into the map's outermost texels: looked up past the edge, the map reads as
+    // far away (sunlit) without a test in the shader.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // The meshes are closed: the sides facing the sun are enough for the map, and half the work.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glUseProgram(m_depthProgram);
     glUniformMatrix4fv(glGetUniformLocation(m_depthProgram, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
@@ -1029,6 +1040,10 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     const glm::vec3 fog(0.62f, 0.7f, 0.72f);
     glClearColor(fog.r * 0.8f, fog.g * 0.8f, fog.b * 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The view turns the engine's +z look into OpenGL's -z, a mirror: seen through it the
+    // outsides of the meshes wind clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     // The fog thickens over the last metres of the floor, and past it.
     glm::vec3 centre = target;
     float inner = 22.0f, outer = 40.0f;
@@ -1046,7 +1061,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         glUseProgram(program);
         auto loc = [program](const char* name) { return glGetUniformLocation(program, name); };
         glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(loc("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniformMatrix4fv(loc("uShadowTexture"), 1, GL_FALSE, glm::value_ptr(shadowTexture));
         glUniform3fv(loc("uSunDirection"), 1, glm::value_ptr(sun));
         glUniform3f(loc("uSunColor"), 0.95f, 0.9f, 0.8f);
         glUniform3f(loc("uAmbient"), 0.42f, 0.46f, 0.52f);
@@ -1068,6 +1083,8 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         if ((batch.pass == kBlended) != blending) {
             blending = batch.pass == kBlended;
             if (blending) {
+                // See-through things show their far side through the near one.
+                glDisable(GL_CULL_FACE);
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
@@ -1077,6 +1094,8 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);
     m_worldPending = scaled;
     m_worldFit = fit;
