@@ -489,6 +489,7 @@ constexpr GLuint kInstanceFirstAttribute = 2, kInstanceLastAttribute = 10;
 GlWorld::~GlWorld() {
     for (Mesh* m : m_meshes) {
         glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ibo);
         glDeleteVertexArrays(1, &m->vao);
     }
     const GLuint textures[] = {m_frameColor,  m_frameDepth,    m_worldColor, m_worldDepth,
@@ -514,13 +515,31 @@ Mesh GlWorld::Upload(const std::vector<Vertex>& given, bool instanced) {
         if (glm::dot(glm::cross(b - a, c - a), n) < 0.0f)
             std::swap(vertices[i + 1], vertices[i + 2]);
     }
+    // Corners that triangles share go once through the vertex shader: the software rasteriser
+    // shades the vertices of every figure's parts on one thread, and a sphere's corners are each
+    // in six triangles.
+    std::vector<Vertex> corners;
+    std::vector<std::uint16_t> indices;
+    indices.reserve(vertices.size());
+    for (const Vertex& v : vertices) {
+        std::size_t at = 0;
+        while (at < corners.size() && (corners[at].position != v.position || corners[at].normal != v.normal))
+            ++at;
+        if (at == corners.size())
+            corners.push_back(v);
+        indices.push_back(static_cast<std::uint16_t>(at));
+    }
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vertex)), corners.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -531,7 +550,7 @@ Mesh GlWorld::Upload(const std::vector<Vertex>& given, bool instanced) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    m.count = static_cast<int>(vertices.size());
+    m.count = static_cast<int>(indices.size());
     return m;
 }
 
@@ -986,7 +1005,8 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
                     instances.data());
     auto drawBatch = [&](const Batch& batch) {
         PointInstances(*batch.mesh, batch.first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.mesh->count, static_cast<GLsizei>(batch.count));
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(batch.count));
     };
 
     // ----- the shadow map: the sun's view of the area around where the camera looks -----

@@ -63,7 +63,7 @@ public:
         glm::vec3 normal;
     };
     struct Mesh {
-        unsigned vao = 0, vbo = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
     };
 
