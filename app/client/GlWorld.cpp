@@ -734,7 +734,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     if (forward.y < -0.05f)
         target = eye + forward * (-eye.y / forward.y);
 
-    std::vector<Item> opaque, glowing;
+    std::vector<Item> opaque, glowing, blobs;
     opaque.reserve(512);
     const int groundLayer = engine::Layers::NameToLayer("Ground");
 
@@ -859,13 +859,14 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
                 }
                 opaque.push_back(item);
             }
-            // A soft shadow blob under every figure, so it stands on the ground even in shade.
+            // A soft shadow blob under every figure, so it stands on the ground even in shade: a
+            // flat disc seen from above only (its underside would darken the same pixels again).
             const glm::vec3 feet = glm::vec3(frame * glm::vec4(0, 0, 0, 1));
             const float radius = std::max(size.x, size.z) * 1.1f;
-            glowing.push_back({&m_cylinder,
-                               glm::translate(glm::mat4(1.0f), glm::vec3(feet.x, 0.03f, feet.z)) *
-                                   glm::scale(glm::mat4(1.0f), glm::vec3(radius, 0.01f, radius)),
-                               glm::vec4(0.0f, 0.0f, 0.0f, 0.28f), 0.0f, false, false, true});
+            blobs.push_back({&m_cylinder,
+                             glm::translate(glm::mat4(1.0f), glm::vec3(feet.x, 0.03f, feet.z)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(radius, 0.01f, radius)),
+                             glm::vec4(0.0f, 0.0f, 0.0f, 0.48f), 0.0f, false, false, true});
             continue;
         }
 
@@ -967,7 +968,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     // ----- instances: solid lit things, solid unlit ones, the ground, then the see-through ones -----
     // Solid things go nearest first and the ground last, so the ground's costly pixels behind a
     // figure or a wall are rejected by the depth test before they are shaded.
-    enum Pass { kLit, kUnlit, kGround, kBlended };
+    enum Pass { kLit, kUnlit, kGround, kBlob, kBlended };
     struct Batch {
         Pass pass;
         const Mesh* mesh;
@@ -975,7 +976,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     };
     std::vector<Batch> batches;
     std::vector<Instance> instances;
-    instances.reserve(opaque.size() + glowing.size());
+    instances.reserve(opaque.size() + blobs.size() + glowing.size());
     const glm::vec3 camForward = forward;
     auto depthOf = [&](const Item& item) { return glm::dot(glm::vec3(item.model[3]) - eye, camForward); };
     auto add = [&](Pass pass, const Item& item) {
@@ -996,6 +997,9 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     // neighbours in that order that share a mesh still go in one call.
     std::sort(glowing.begin(), glowing.end(),
               [&](const Item& x, const Item& y) { return depthOf(x) > depthOf(y); });
+    // The blobs lie on the ground, under everything else that is see-through.
+    for (const Item& item : blobs)
+        add(kBlob, item);
     for (const Item& item : glowing)
         add(kBlended, item);
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
@@ -1092,23 +1096,25 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         glUniform1i(loc("uShadowMap"), 0);
         glUniform1i(loc("uGround"), 1);
     };
-    const unsigned programs[] = {m_litProgram, m_unlitProgram, m_groundProgram, m_unlitProgram};
+    const unsigned programs[] = {m_litProgram, m_unlitProgram, m_groundProgram, m_unlitProgram,
+                                 m_unlitProgram};
     unsigned current = 0;
-    bool blending = false;
+    bool blending = false, culling = true;
     for (const Batch& batch : batches) {
         if (programs[batch.pass] != current) {
             current = programs[batch.pass];
             useProgram(current);
         }
-        if ((batch.pass == kBlended) != blending) {
-            blending = batch.pass == kBlended;
-            if (blending) {
-                // See-through things show their far side through the near one.
-                glDisable(GL_CULL_FACE);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
+        if (batch.pass >= kBlob && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        if (batch.pass == kBlended && culling) {
+            // See-through things show their far side through the near one.
+            culling = false;
+            glDisable(GL_CULL_FACE);
         }
         drawBatch(batch);
     }
@@ -1123,7 +1129,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     m_lastBatchCount = static_cast<int>(batches.size());
     // Let the rasteriser start on the world while the interface is being drawn.
     glFlush();
-    m_lastDrawCount = static_cast<int>(opaque.size() + glowing.size());
+    m_lastDrawCount = static_cast<int>(opaque.size() + blobs.size() + glowing.size());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
