@@ -68,7 +68,8 @@ layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in float aEmissive;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+// The sun's view straight to shadow-map texture coordinates and depth (0..1).
+uniform mat4 uShadowTexture;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -80,8 +81,7 @@ out vec4 vColor;
 // up for every pixel. vShade is what reaches a point in shade, vSun what the sun adds.
 out vec3 vShade;
 out vec3 vSun;
-out vec4 vLight;
-out float vBias;
+out vec3 vLight;
 #endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
@@ -100,8 +100,10 @@ void main() {
 #endif
     float sun = dot(n, uSunDirection);
     vSun = aColor.rgb * uSunColor * max(sun, 0.0);
-    vBias = max(0.0025 * (1.0 - sun), 0.0008);
-    vLight = uLightViewProjection * world;
+    // The sun's view is orthographic: its coordinates interpolate exactly over a triangle, so
+    // they (and the slope bias against acne) are worked out here, not for every pixel.
+    vLight = (uShadowTexture * world).xyz;
+    vLight.z -= max(0.0025 * (1.0 - sun), 0.0008);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -113,8 +115,7 @@ in vec4 vColor;
 #ifdef LIT
 in vec3 vShade;
 in vec3 vSun;
-in vec4 vLight;
-in float vBias;
+in vec3 vLight;
 uniform highp sampler2DShadow uShadowMap;
 #endif
 #ifdef TEXTURED
@@ -125,19 +126,11 @@ uniform vec3 uFogCentre;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
-#ifdef LIT
-float Sunlit() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0)
-        return 1.0;
-    // A linear-filtered depth comparison: four taps blended in one fetch, soft enough edges.
-    return texture(uShadowMap, vec3(p.xy, p.z - vBias));
-}
-#endif
-
 void main() {
 #ifdef LIT
-    vec3 colour = vShade + vSun * Sunlit();
+    // A linear-filtered depth comparison: four taps blended in one fetch, soft enough edges. Past
+    // the map's edge the border of the map (kept clear) reads as sunlit.
+    vec3 colour = vShade + vSun * texture(uShadowMap, vLight);
 #else
     vec3 colour = vColor.rgb;
 #endif
@@ -168,39 +161,26 @@ void main() {
 }
 )";
 
+// The interface goes over the world only where it has pixels: a list of rectangles in canvas
+// pixels (x, y from the top) whose texels are read one a pixel, without filtering.
 constexpr const char* kUiVertex = R"(
-layout(location = 0) in vec3 aPosition;
-out vec2 vUv;
+layout(location = 0) in vec2 aPixel;
+uniform vec2 uCanvasSize;
 void main() {
-    vUv = vec2(aPosition.x * 0.5 + 0.5, 0.5 - aPosition.y * 0.5);
-    gl_Position = vec4(aPosition.xy, 0.0, 1.0);
+    vec2 clip = vec2(aPixel.x / uCanvasSize.x * 2.0 - 1.0, 1.0 - aPixel.y / uCanvasSize.y * 2.0);
+    gl_Position = vec4(clip, 0.0, 1.0);
 }
 )";
 
 // The surface's pixels are ARGB words, so the bytes arrive as BGRA.
 constexpr const char* kUiFragment = R"(
-in vec2 vUv;
 uniform sampler2D uInterface;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uInterface, vUv).bgra;
-}
-)";
-
-// The world (drawn smaller and scaled up) and the interface over it, in one pass over the canvas.
-constexpr const char* kComposeFragment = R"(
-in vec2 vUv;
-uniform sampler2D uInterface;
-uniform sampler2D uWorld;
-out vec4 fragColor;
 uniform vec2 uCanvasOrigin;  // the canvas's bottom-left corner, frame pixels
+out vec4 fragColor;
 void main() {
-    // The interface is as large as the canvas: one texel a pixel, read without filtering.
     ivec2 size = textureSize(uInterface, 0);
     ivec2 at = ivec2(gl_FragCoord.xy - uCanvasOrigin);
-    vec4 ui = texelFetch(uInterface, ivec2(at.x, size.y - 1 - at.y), 0).bgra;
-    vec3 world = texture(uWorld, vec2(vUv.x, 1.0 - vUv.y)).rgb;
-    fragColor = vec4(world * (1.0 - ui.a) + ui.rgb, 1.0);
+    fragColor = texelFetch(uInterface, ivec2(at.x, size.y - 1 - at.y), 0).bgra;
 }
 )";
 
@@ -323,13 +303,6 @@ std::vector<Vertex> GemMesh() {
         AddTriangle(v, bottom, ring[i], ring[(i + 1) % 4]);
     }
     return v;
-}
-
-std::vector<Vertex> QuadMesh() {
-    // The full-screen quad in clip space.
-    const glm::vec3 n{0, 0, 1};
-    return {{{-1, -1, 0}, n}, {{1, -1, 0}, n}, {{1, 1, 0}, n},
-            {{-1, -1, 0}, n}, {{1, 1, 0}, n},  {{-1, 1, 0}, n}};
 }
 
 // A tile of grass: speckled blades over soft patches, and a faint stone seam every tile so
@@ -516,6 +489,7 @@ constexpr GLuint kInstanceFirstAttribute = 2, kInstanceLastAttribute = 10;
 GlWorld::~GlWorld() {
     for (Mesh* m : m_meshes) {
         glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ibo);
         glDeleteVertexArrays(1, &m->vao);
     }
     const GLuint textures[] = {m_frameColor,  m_frameDepth,    m_worldColor, m_worldDepth,
@@ -525,19 +499,47 @@ GlWorld::~GlWorld() {
     glDeleteFramebuffers(1, &m_worldFbo);
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteBuffers(1, &m_instanceVbo);
-    for (unsigned program :
-         {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_uiProgram, m_composeProgram})
+    glDeleteBuffers(1, &m_uiVbo);
+    glDeleteVertexArrays(1, &m_uiVao);
+    for (unsigned program : {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_uiProgram})
         glDeleteProgram(program);
 }
 
-Mesh GlWorld::Upload(const std::vector<Vertex>& vertices, bool instanced) {
+Mesh GlWorld::Upload(const std::vector<Vertex>& given, bool instanced) {
+    // Every triangle wound counter-clockwise seen from outside (where its normals point), so the
+    // back faces of closed meshes can be culled.
+    std::vector<Vertex> vertices = given;
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        const glm::vec3 a = vertices[i].position, b = vertices[i + 1].position, c = vertices[i + 2].position;
+        const glm::vec3 n = vertices[i].normal + vertices[i + 1].normal + vertices[i + 2].normal;
+        if (glm::dot(glm::cross(b - a, c - a), n) < 0.0f)
+            std::swap(vertices[i + 1], vertices[i + 2]);
+    }
+    // Corners that triangles share go once through the vertex shader: the software rasteriser
+    // shades the vertices of every figure's parts on one thread, and a sphere's corners are each
+    // in six triangles.
+    std::vector<Vertex> corners;
+    std::vector<std::uint16_t> indices;
+    indices.reserve(vertices.size());
+    for (const Vertex& v : vertices) {
+        std::size_t at = 0;
+        while (at < corners.size() && (corners[at].position != v.position || corners[at].normal != v.normal))
+            ++at;
+        if (at == corners.size())
+            corners.push_back(v);
+        indices.push_back(static_cast<std::uint16_t>(at));
+    }
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vertex)), corners.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -548,7 +550,7 @@ Mesh GlWorld::Upload(const std::vector<Vertex>& vertices, bool instanced) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    m.count = static_cast<int>(vertices.size());
+    m.count = static_cast<int>(indices.size());
     return m;
 }
 
@@ -590,16 +592,19 @@ bool GlWorld::Init(std::string& error) {
     m_uiProgram = Link(kUiVertex, kUiFragment, error);
     if (!m_uiProgram)
         return false;
-    m_composeProgram = Link(kUiVertex, kComposeFragment, error);
-    if (!m_composeProgram)
-        return false;
     glGenBuffers(1, &m_instanceVbo);
     m_box = Upload(BoxMesh());
     m_sphere = Upload(SphereMesh());
     m_cylinder = Upload(CylinderMesh());
     m_gem = Upload(GemMesh());
-    m_quad = Upload(QuadMesh(), false);
-    m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem, &m_quad};
+    m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem};
+    glGenVertexArrays(1, &m_uiVao);
+    glGenBuffers(1, &m_uiVbo);
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
 
     constexpr int kGround = 256;
     const std::vector<std::uint8_t> ground = GroundPixels(kGround);
@@ -729,7 +734,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     if (forward.y < -0.05f)
         target = eye + forward * (-eye.y / forward.y);
 
-    std::vector<Item> opaque, glowing;
+    std::vector<Item> opaque, glowing, blobs;
     opaque.reserve(512);
     const int groundLayer = engine::Layers::NameToLayer("Ground");
 
@@ -854,13 +859,14 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
                 }
                 opaque.push_back(item);
             }
-            // A soft shadow blob under every figure, so it stands on the ground even in shade.
+            // A soft shadow blob under every figure, so it stands on the ground even in shade: a
+            // flat disc seen from above only (its underside would darken the same pixels again).
             const glm::vec3 feet = glm::vec3(frame * glm::vec4(0, 0, 0, 1));
             const float radius = std::max(size.x, size.z) * 1.1f;
-            glowing.push_back({&m_cylinder,
-                               glm::translate(glm::mat4(1.0f), glm::vec3(feet.x, 0.03f, feet.z)) *
-                                   glm::scale(glm::mat4(1.0f), glm::vec3(radius, 0.01f, radius)),
-                               glm::vec4(0.0f, 0.0f, 0.0f, 0.28f), 0.0f, false, false, true});
+            blobs.push_back({&m_cylinder,
+                             glm::translate(glm::mat4(1.0f), glm::vec3(feet.x, 0.03f, feet.z)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(radius, 0.01f, radius)),
+                             glm::vec4(0.0f, 0.0f, 0.0f, 0.48f), 0.0f, false, false, true});
             continue;
         }
 
@@ -962,7 +968,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     // ----- instances: solid lit things, solid unlit ones, the ground, then the see-through ones -----
     // Solid things go nearest first and the ground last, so the ground's costly pixels behind a
     // figure or a wall are rejected by the depth test before they are shaded.
-    enum Pass { kLit, kUnlit, kGround, kBlended };
+    enum Pass { kLit, kUnlit, kGround, kBlob, kBlended };
     struct Batch {
         Pass pass;
         const Mesh* mesh;
@@ -970,7 +976,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     };
     std::vector<Batch> batches;
     std::vector<Instance> instances;
-    instances.reserve(opaque.size() + glowing.size());
+    instances.reserve(opaque.size() + blobs.size() + glowing.size());
     const glm::vec3 camForward = forward;
     auto depthOf = [&](const Item& item) { return glm::dot(glm::vec3(item.model[3]) - eye, camForward); };
     auto add = [&](Pass pass, const Item& item) {
@@ -991,6 +997,9 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     // neighbours in that order that share a mesh still go in one call.
     std::sort(glowing.begin(), glowing.end(),
               [&](const Item& x, const Item& y) { return depthOf(x) > depthOf(y); });
+    // The blobs lie on the ground, under everything else that is see-through.
+    for (const Item& item : blobs)
+        add(kBlob, item);
     for (const Item& item : glowing)
         add(kBlended, item);
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
@@ -1000,7 +1009,8 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
                     instances.data());
     auto drawBatch = [&](const Batch& batch) {
         PointInstances(*batch.mesh, batch.first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.mesh->count, static_cast<GLsizei>(batch.count));
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(batch.count));
     };
 
     // ----- the shadow map: the sun's view of the area around where the camera looks -----
@@ -1009,13 +1019,22 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     const glm::mat4 lightView = glm::lookAt(target + sun * 60.0f, target, glm::vec3(0, 0, 1));
     const glm::mat4 lightProjection = glm::ortho(-reach, reach, -reach, reach, 1.0f, 140.0f);
     const glm::mat4 lightViewProjection = lightProjection * lightView;
+    const glm::mat4 shadowTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProjection;
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Nothing is drawn into the map's outermost texels: looked up past the edge, the map reads as
+    // far away (sunlit) without a test in the shader.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // The meshes are closed: the sides facing the sun are enough for the map, and half the work.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glUseProgram(m_depthProgram);
     glUniformMatrix4fv(glGetUniformLocation(m_depthProgram, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
@@ -1045,6 +1064,10 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     const glm::vec3 fog(0.62f, 0.7f, 0.72f);
     glClearColor(fog.r * 0.8f, fog.g * 0.8f, fog.b * 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The view turns the engine's +z look into OpenGL's -z, a mirror: seen through it the
+    // outsides of the meshes wind clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     // The fog thickens over the last metres of the floor, and past it.
     glm::vec3 centre = target;
     float inner = 22.0f, outer = 40.0f;
@@ -1062,7 +1085,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         glUseProgram(program);
         auto loc = [program](const char* name) { return glGetUniformLocation(program, name); };
         glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(loc("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniformMatrix4fv(loc("uShadowTexture"), 1, GL_FALSE, glm::value_ptr(shadowTexture));
         glUniform3fv(loc("uSunDirection"), 1, glm::value_ptr(sun));
         glUniform3f(loc("uSunColor"), 0.95f, 0.9f, 0.8f);
         glUniform3f(loc("uAmbient"), 0.42f, 0.46f, 0.52f);
@@ -1073,26 +1096,32 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         glUniform1i(loc("uShadowMap"), 0);
         glUniform1i(loc("uGround"), 1);
     };
-    const unsigned programs[] = {m_litProgram, m_unlitProgram, m_groundProgram, m_unlitProgram};
+    const unsigned programs[] = {m_litProgram, m_unlitProgram, m_groundProgram, m_unlitProgram,
+                                 m_unlitProgram};
     unsigned current = 0;
-    bool blending = false;
+    bool blending = false, culling = true;
     for (const Batch& batch : batches) {
         if (programs[batch.pass] != current) {
             current = programs[batch.pass];
             useProgram(current);
         }
-        if ((batch.pass == kBlended) != blending) {
-            blending = batch.pass == kBlended;
-            if (blending) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
+        if (batch.pass >= kBlob && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        if (batch.pass == kBlended && culling) {
+            // See-through things show their far side through the near one.
+            culling = false;
+            glDisable(GL_CULL_FACE);
         }
         drawBatch(batch);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);
     m_worldPending = scaled;
     m_worldFit = fit;
@@ -1100,53 +1129,89 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     m_lastBatchCount = static_cast<int>(batches.size());
     // Let the rasteriser start on the world while the interface is being drawn.
     glFlush();
-    m_lastDrawCount = static_cast<int>(opaque.size() + glowing.size());
+    m_lastDrawCount = static_cast<int>(opaque.size() + blobs.size() + glowing.size());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 
 void GlWorld::DrawInterface(SDL_Surface* surface, const CanvasFit& fit) {
-    if (surface == nullptr)
+    // The world first, scaled up by a plain copy; then the interface over it, only in the tiles of
+    // the canvas where the interface has a pixel (most of a frame in play is bare world).
+    ResolveWorld();
+    if (surface == nullptr || surface->format->BytesPerPixel != 4)
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_uiTexture);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
     if (surface->w != m_uiW || surface->h != m_uiH) {
         m_uiW = surface->w;
         m_uiH = surface->h;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_uiW, m_uiH, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_uiW, m_uiH, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_uiW, m_uiH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    // Runs of used tiles along each row of tiles: each is sent and drawn as one rectangle.
+    constexpr int kTile = 32;
+    const int tilesX = (m_uiW + kTile - 1) / kTile;
+    std::vector<char> used(static_cast<std::size_t>(tilesX));
+    std::vector<float> corners;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    const auto pitch = static_cast<std::size_t>(surface->pitch);
+    for (int y0 = 0; y0 < m_uiH; y0 += kTile) {
+        const int rows = std::min(kTile, m_uiH - y0);
+        std::fill(used.begin(), used.end(), 0);
+        int left = tilesX;
+        for (int y = y0; y < y0 + rows && left > 0; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(y) * pitch);
+            for (int tx = 0; tx < tilesX; ++tx) {
+                if (used[static_cast<std::size_t>(tx)])
+                    continue;
+                const int x1 = std::min(m_uiW, (tx + 1) * kTile);
+                std::uint32_t any = 0;
+                for (int x = tx * kTile; x < x1; ++x)
+                    any |= row[x];
+                if (any != 0) {
+                    used[static_cast<std::size_t>(tx)] = 1;
+                    --left;
+                }
+            }
+        }
+        for (int tx = 0; tx < tilesX;) {
+            if (!used[static_cast<std::size_t>(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tilesX && used[static_cast<std::size_t>(end)])
+                ++end;
+            const int x0 = tx * kTile, x1 = std::min(m_uiW, end * kTile);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + static_cast<std::size_t>(y0) * pitch + static_cast<std::size_t>(x0) * 4);
+            const float l = static_cast<float>(x0), r = static_cast<float>(x1), t = static_cast<float>(y0),
+                        b = static_cast<float>(y0 + rows);
+            corners.insert(corners.end(), {l, t, r, t, r, b, l, t, r, b, l, b});
+            tx = end;
+        }
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (corners.empty())
+        return;
     glDisable(GL_DEPTH_TEST);
-    if (m_worldPending && m_worldFit.x == fit.x && m_worldFit.y == fit.y && m_worldFit.width == fit.width &&
-        m_worldFit.height == fit.height) {
-        // The scaled-up world and the interface over it in one pass: every canvas pixel once.
-        m_worldPending = false;
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m_worldColor);
-        glUseProgram(m_composeProgram);
-        glUniform1i(glGetUniformLocation(m_composeProgram, "uInterface"), 0);
-        glUniform1i(glGetUniformLocation(m_composeProgram, "uWorld"), 1);
-        glUniform2f(glGetUniformLocation(m_composeProgram, "uCanvasOrigin"), static_cast<float>(fit.x),
-                    static_cast<float>(m_frameH - fit.y - fit.height));
-        glActiveTexture(GL_TEXTURE0);
-        glDisable(GL_BLEND);
-    } else {
-        ResolveWorld();
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-        glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
-        glEnable(GL_BLEND);
-        // SDL blended onto a cleared surface: the colours are already multiplied by their alpha.
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(m_uiProgram);
-        glUniform1i(glGetUniformLocation(m_uiProgram, "uInterface"), 0);
-    }
-    glBindVertexArray(m_quad.vao);
-    glDrawArrays(GL_TRIANGLES, 0, m_quad.count);
+    glEnable(GL_BLEND);
+    // SDL blended onto a cleared surface: the colours are already multiplied by their alpha.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_uiProgram);
+    glUniform1i(glGetUniformLocation(m_uiProgram, "uInterface"), 0);
+    glUniform2f(glGetUniformLocation(m_uiProgram, "uCanvasSize"), static_cast<float>(m_uiW),
+                static_cast<float>(m_uiH));
+    glUniform2f(glGetUniformLocation(m_uiProgram, "uCanvasOrigin"), static_cast<float>(fit.x),
+                static_cast<float>(m_frameH - fit.y - fit.height));
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

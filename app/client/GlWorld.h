@@ -63,7 +63,7 @@ public:
         glm::vec3 normal;
     };
     struct Mesh {
-        unsigned vao = 0, vbo = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
     };
 
@@ -79,8 +79,7 @@ private:
     ViewProjection m_camera;
     int m_lastDrawCount = 0;
     int m_lastBatchCount = 0;
-    unsigned m_litProgram = 0, m_groundProgram = 0, m_unlitProgram = 0, m_depthProgram = 0, m_uiProgram = 0,
-             m_composeProgram = 0;
+    unsigned m_litProgram = 0, m_groundProgram = 0, m_unlitProgram = 0, m_depthProgram = 0, m_uiProgram = 0;
     // One buffer of per-instance data, refilled each frame; meshes of a kind draw in one call.
     unsigned m_instanceVbo = 0;
     // Set when DrawWorld left the world in its smaller frame, to be scaled into the canvas.
@@ -92,8 +91,10 @@ private:
     int m_worldW = 0, m_worldH = 0;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;
     unsigned m_groundTexture = 0, m_uiTexture = 0;
+    // The rectangles of the canvas the interface covers this frame.
+    unsigned m_uiVao = 0, m_uiVbo = 0;
     int m_uiW = 0, m_uiH = 0;
-    Mesh m_box, m_sphere, m_cylinder, m_gem, m_quad;
+    Mesh m_box, m_sphere, m_cylinder, m_gem;
     std::vector<Mesh*> m_meshes;
 };
 
