@@ -647,52 +647,42 @@ bool GlWorld::Init(std::string& error) {
     return true;
 }
 
-void GlWorld::ResizeFrame(int w, int h) {
-    if (w == m_frameW && h == m_frameH && m_frameFbo)
+namespace {
+// Sizes a colour + depth target, making its objects on first use; nothing is done when the size
+// is unchanged. `colorFilter` is how the colour is sampled when the target is scaled.
+void SizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& width, int& height, int w, int h,
+                GLint colorFilter) {
+    if (w == width && h == height && fbo)
         return;
-    if (!m_frameFbo) {
-        glGenFramebuffers(1, &m_frameFbo);
-        glGenTextures(1, &m_frameColor);
-        glGenTextures(1, &m_frameDepth);
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &color);
+        glGenTextures(1, &depth);
     }
-    m_frameW = w;
-    m_frameH = h;
-    glBindTexture(GL_TEXTURE_2D, m_frameColor);
+    width = w;
+    height = h;
+    glBindTexture(GL_TEXTURE_2D, color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, m_frameDepth);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, colorFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, colorFilter);
+    glBindTexture(GL_TEXTURE_2D, depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_frameColor, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_frameDepth, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+}
+}  // namespace
+
+void GlWorld::ResizeFrame(int w, int h) {
+    SizeTarget(m_frameFbo, m_frameColor, m_frameDepth, m_frameW, m_frameH, w, h, GL_NEAREST);
 }
 
+// The world's frame is scaled up to the canvas, so its colour is sampled smoothly.
 void GlWorld::ResizeWorld(int w, int h) {
-    if (w == m_worldW && h == m_worldH && m_worldFbo)
-        return;
-    if (!m_worldFbo) {
-        glGenFramebuffers(1, &m_worldFbo);
-        glGenTextures(1, &m_worldColor);
-        glGenTextures(1, &m_worldDepth);
-    }
-    m_worldW = w;
-    m_worldH = h;
-    glBindTexture(GL_TEXTURE_2D, m_worldColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, m_worldDepth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_worldFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_worldColor, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_worldDepth, 0);
+    SizeTarget(m_worldFbo, m_worldColor, m_worldDepth, m_worldW, m_worldH, w, h, GL_LINEAR);
 }
 
 void GlWorld::BeginFrame(int windowWidth, int windowHeight) {
