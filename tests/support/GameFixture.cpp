@@ -46,4 +46,10 @@ std::unique_ptr<engine::Engine> CreateBareEngine(const TempDir& assets,
     return engine::CreateEngine(options);
 }
 
+void CopyShippedLayers(const TempDir& assets) {
+    std::filesystem::create_directories(assets.path() / "data");
+    std::filesystem::copy_file(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / "data/layers.json",
+                               assets.path() / "data/layers.json");
+}
+
 }  // namespace testing_support

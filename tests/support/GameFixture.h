@@ -34,5 +34,8 @@ namespace testing_support {
 // given): for tests that build their scenes in code.
 std::unique_ptr<engine::Engine> CreateBareEngine(const TempDir& assets,
                                                  const std::filesystem::path& dataDir = {});
+// Copies the shipped physics layers into `assets`, for bare engines whose bodies use the game's
+// layer names.
+void CopyShippedLayers(const TempDir& assets);
 
 }  // namespace testing_support

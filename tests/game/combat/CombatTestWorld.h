@@ -29,9 +29,7 @@ protected:
     void SetUp() override {
         game::EventManager::Clear();
         game::RegisterGameComponents();
-        std::filesystem::create_directories(dir.path() / "data");
-        std::filesystem::copy_file(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / "data/layers.json",
-                                   dir.path() / "data/layers.json");
+        testing_support::CopyShippedLayers(dir);
         eng = testing_support::CreateBareEngine(dir);
         scene = &eng->scenes().CreateScene("Combat");
         eng->scenes().SetActiveScene(scene);
