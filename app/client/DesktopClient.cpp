@@ -84,35 +84,21 @@ void OpenFont(UiRenderer& ui) {
 }
 
 // A message over a dark band across the top of the window.
-void DrawBanner(SDL_Renderer* renderer, UiRenderer& ui, const std::string& text, int w, int h) {
+void DrawBanner(Painter& painter, UiRenderer& ui, const std::string& text, int w, int h) {
     const float bandHeight = std::max(40.0f, static_cast<float>(h) * 0.05f);
     const SDL_FRect band{0.0f, 0.0f, static_cast<float>(w), bandHeight};
-    SDL_SetRenderDrawColor(renderer, 120, 30, 30, 230);
-    SDL_RenderFillRectF(renderer, &band);
-    ui.DrawText(renderer, text, static_cast<int>(bandHeight * 0.45f), SDL_Color{255, 255, 255, 255},
+    painter.FillRect(band, {120, 30, 30, 230});
+    ui.DrawText(painter, text, static_cast<int>(bandHeight * 0.45f), SDL_Color{255, 255, 255, 255},
                 SDL_FRect{10.0f, 0.0f, static_cast<float>(w) - 20.0f, bandHeight}, 0.5f);
 }
 
 struct SdlSession {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
-    // The interface is drawn by SDL's software renderer into this surface, the size of the canvas
-    // on screen, and laid over the world by OpenGL.
-    SDL_Surface* uiSurface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     SDL_GameController* pad = nullptr;
-    void DropInterface() {
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (uiSurface)
-            SDL_FreeSurface(uiSurface);
-        renderer = nullptr;
-        uiSurface = nullptr;
-    }
     ~SdlSession() {
         if (pad)
             SDL_GameControllerClose(pad);
-        DropInterface();
         if (gl)
             SDL_GL_DeleteContext(gl);
         if (window)
@@ -120,26 +106,6 @@ struct SdlSession {
         SDL_Quit();
     }
 };
-
-// A cleared interface surface of the canvas's size on screen (made anew when that size changes;
-// the texts cached for the old one go with it). False when SDL cannot make one.
-bool PrepareInterface(SdlSession& sdl, UiRenderer& ui, const CanvasFit& fit) {
-    if (!sdl.uiSurface || sdl.uiSurface->w != fit.width || sdl.uiSurface->h != fit.height) {
-        sdl.DropInterface();
-        ui.ForgetTextures();
-        sdl.uiSurface =
-            SDL_CreateRGBSurfaceWithFormat(0, fit.width, fit.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (sdl.uiSurface)
-            sdl.renderer = SDL_CreateSoftwareRenderer(sdl.uiSurface);
-        if (!sdl.renderer)
-            return false;
-    }
-    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 0);
-    SDL_RenderClear(sdl.renderer);
-    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
-    return true;
-}
 
 // The window's size in pixels: a screenshot is taken at the size asked for, whatever the
 // display made of the hidden window.
@@ -255,7 +221,7 @@ bool EndScreenShown(const std::string& which) {
 
 // Content that cannot be used: the message in the window instead of a blank screen, until the
 // player closes it (a screenshot run saves the picture and ends at once). Always exit code 2.
-int ShowContentFault(SdlSession& sdl, GlWorld& gl, UiRenderer& ui, const std::string& fault,
+int ShowContentFault(SdlSession& sdl, GlWorld& gl, Painter& painter, UiRenderer& ui, const std::string& fault,
                      const ClientOptions& options) {
     const std::string& screenshot = options.screenshot;
     std::cerr << "zombie-defense: " << fault << "\n";
@@ -283,25 +249,21 @@ int ShowContentFault(SdlSession& sdl, GlWorld& gl, UiRenderer& ui, const std::st
         int windowW = 0, windowH = 0;
         FrameSize(sdl, options, windowW, windowH);
         const CanvasFit fit = FitCanvas(windowW, windowH);
-        if (!PrepareInterface(sdl, ui, fit))
-            return sim::kExitContent;
-        SDL_Renderer* renderer = sdl.renderer;
         const int w = fit.width, h = fit.height;
-        SDL_SetRenderDrawColor(renderer, 24, 28, 34, 255);
-        SDL_RenderClear(renderer);
+        gl.BeginFrame(windowW, windowH);
+        gl.BeginInterface(fit);
+        painter.Begin(w, h);
         const float lineHeight = static_cast<float>(h) * 0.035f;
         float y = static_cast<float>(h) * 0.3f;
-        ui.DrawText(renderer, "The game content cannot be used", static_cast<int>(lineHeight * 0.8f),
+        ui.DrawText(painter, "The game content cannot be used", static_cast<int>(lineHeight * 0.8f),
                     SDL_Color{255, 120, 100, 255},
                     SDL_FRect{20.0f, y, static_cast<float>(w) - 40.0f, lineHeight}, 0.5f);
         for (const std::string& text : lines) {
             y += lineHeight;
-            ui.DrawText(renderer, text, static_cast<int>(lineHeight * 0.6f), SDL_Color{230, 230, 230, 255},
+            ui.DrawText(painter, text, static_cast<int>(lineHeight * 0.6f), SDL_Color{230, 230, 230, 255},
                         SDL_FRect{20.0f, y, static_cast<float>(w) - 40.0f, lineHeight}, 0.5f);
         }
-        SDL_RenderFlush(renderer);
-        gl.BeginFrame(windowW, windowH);
-        gl.DrawInterface(sdl.uiSurface, fit);
+        painter.End();
         if (!screenshot.empty()) {
             std::string error;
             if (!gl.SavePng(screenshot, error))
@@ -362,6 +324,11 @@ int RunDesktopClient(const ClientOptions& options) {
         std::cerr << "zombie-defense: cannot draw the world (" << glError << ")\n";
         return 2;
     }
+    Painter painter;
+    if (std::string glError; !painter.Init(glError)) {
+        std::cerr << "zombie-defense: cannot draw the interface (" << glError << ")\n";
+        return 2;
+    }
 
     game::BootOptions boot;
     boot.assetsDir = options.run.assetsDir;
@@ -400,7 +367,7 @@ int RunDesktopClient(const ClientOptions& options) {
     if (engine::Assets().Exists("ui/sprite_looks.json"))
         ui.LoadSpriteLooks(engine::Assets().Resolve("ui/sprite_looks.json"));
     if (!booted.contentFault.empty())
-        return ShowContentFault(sdl, gl, ui, booted.contentFault, options);
+        return ShowContentFault(sdl, gl, painter, ui, booted.contentFault, options);
     // Saves that do not reach the disk are told once, over the game, and on stderr.
     const engine::PreferenceStore& store = eng->GetSubsystem<engine::StoreSubsystem>()->store;
     std::string banner;
@@ -605,15 +572,13 @@ int RunDesktopClient(const ClientOptions& options) {
 
         gl.BeginFrame(windowW, windowH);
         gl.DrawWorld(eng->scenes(), fit, static_cast<float>(frame) * static_cast<float>(kStep));
-        if (!PrepareInterface(sdl, ui, fit)) {
-            std::cerr << "zombie-defense: cannot draw the interface (" << SDL_GetError() << ")\n";
-            return 2;
-        }
-        ui.DrawWorldSpace(sdl.renderer, eng->scenes(), gl.camera());
-        ui.DrawOffScreenMarkers(sdl.renderer, eng->scenes(), gl.camera());
-        ui.Draw(sdl.renderer, eng->scenes(), w, h);
-        quit.Draw(sdl.renderer, ui, w, h);
-        host->Draw(sdl.renderer, ui, w, h, realNow());
+        gl.BeginInterface(fit);
+        painter.Begin(w, h);
+        ui.DrawWorldSpace(painter, eng->scenes(), gl.camera());
+        ui.DrawOffScreenMarkers(painter, eng->scenes(), gl.camera());
+        ui.Draw(painter, eng->scenes(), w, h);
+        quit.Draw(painter, ui, w, h);
+        host->Draw(painter, ui, w, h, realNow());
         if (!failedWritesTold && store.FailedWrites() > 0) {
             failedWritesTold = true;
             banner = "Saving failed (is the disk full?): progress may be lost";
@@ -625,13 +590,12 @@ int RunDesktopClient(const ClientOptions& options) {
             if (bannerUntil == 0)
                 bannerUntil = realNow() + kBannerSeconds;
             if (realNow() < bannerUntil || screenshot)
-                DrawBanner(sdl.renderer, ui, banner, w, h);
+                DrawBanner(painter, ui, banner, w, h);
             else
                 banner.clear();
         }
 
-        SDL_RenderFlush(sdl.renderer);
-        gl.DrawInterface(sdl.uiSurface, fit);
+        painter.End();
         if (capture) {
             std::string error;
             if (!gl.SavePng(options.screenshot, error)) {

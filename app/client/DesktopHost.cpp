@@ -101,7 +101,7 @@ void DesktopHost::Tick(double realNow) {
     game::RewardedVideoGate::Current().ReportFinished(front.placement, front.objectName);
 }
 
-void DesktopHost::Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height, double realNow) const {
+void DesktopHost::Draw(Painter& painter, UiRenderer& ui, int width, int height, double realNow) const {
     const_cast<DesktopHost*>(this)->m_lastWidth = width;
     const_cast<DesktopHost*>(this)->m_lastHeight = height;
     if (m_queue.empty())
@@ -109,24 +109,21 @@ void DesktopHost::Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int he
     const Request_& front = m_queue.front();
     const bool chinese = game::CommonConst::Instance().isChinesization;
     UiArt& art = ui.art();
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 170);
-    const SDL_FRect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    SDL_RenderFillRectF(renderer, &all);
+    painter.FillRect(SDL_FRect{0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, 170});
     const float radius = width * 0.03f;
     const SDL_FRect panel = PanelRect(width, height);
-    art.Panel(renderer, panel, {58, 64, 82, 255}, radius, true);
+    art.Panel(painter, panel, {58, 64, 82, 255}, radius, true);
     // Clear of the close button on the right.
     const int title = std::max(11, height / (chinese ? 36 : 46));
     ui.DrawText(
-        renderer, chinese ? "观看短视频领取奖励" : "watch a short video for the reward", title,
+        painter, chinese ? "观看短视频领取奖励" : "watch a short video for the reward", title,
         {255, 220, 90, 255},
         SDL_FRect{panel.x + panel.w * 0.04f, panel.y + panel.h * 0.04f, panel.w * 0.84f, title * 1.8f}, 0.5f);
 
     // The "screen" the video plays on.
     const SDL_FRect screen{panel.x + panel.w * 0.1f, panel.y + panel.h * 0.2f, panel.w * 0.8f,
                            panel.h * 0.5f};
-    art.Panel(renderer, screen, {22, 24, 32, 255}, radius * 0.6f, false);
+    art.Panel(painter, screen, {22, 24, 32, 255}, radius * 0.6f, false);
     const bool playing = front.watchingSince >= 0;
     const double left =
         playing ? std::max(0.0, kWatchSeconds - (realNow - front.watchingSince)) : kWatchSeconds;
@@ -135,17 +132,17 @@ void DesktopHost::Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int he
         char digits[8];
         std::snprintf(digits, sizeof digits, "%d", static_cast<int>(std::ceil(left)));
         const int big = std::max(20, static_cast<int>(screen.h * 0.5f));
-        ui.DrawText(renderer, digits, big, {255, 255, 255, 255}, screen, 0.5f);
+        ui.DrawText(painter, digits, big, {255, 255, 255, 255}, screen, 0.5f);
         const SDL_FRect track{screen.x + screen.w * 0.06f, screen.y + screen.h * 0.84f, screen.w * 0.88f,
                               screen.h * 0.07f};
-        art.Panel(renderer, track, {60, 64, 76, 255}, track.h * 0.5f, false);
+        art.Panel(painter, track, {60, 64, 76, 255}, track.h * 0.5f, false);
         SDL_FRect done = track;
         done.w *= static_cast<float>(1.0 - left / kWatchSeconds);
-        art.Panel(renderer, done, {255, 190, 40, 255}, track.h * 0.5f, false);
+        art.Panel(painter, done, {255, 190, 40, 255}, track.h * 0.5f, false);
     } else {
         const float side = screen.h * 0.55f;
         art.Icon(
-            renderer, "icon_video",
+            painter, "icon_video",
             SDL_FRect{screen.x + (screen.w - side) * 0.5f, screen.y + (screen.h - side) * 0.5f, side, side},
             {235, 235, 245, 255});
     }
@@ -155,15 +152,15 @@ void DesktopHost::Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int he
         char line[64];
         std::snprintf(line, sizeof line, chinese ? "奖励将在 %.0f 秒后发放" : "reward in %.0f s",
                       std::ceil(left));
-        ui.DrawText(renderer, line, text, {210, 214, 226, 255}, watch, 0.5f);
+        ui.DrawText(painter, line, text, {210, 214, 226, 255}, watch, 0.5f);
     } else {
-        art.Panel(renderer, watch, {72, 190, 84, 255}, watch.h * 0.3f, true);
-        ui.DrawText(renderer, chinese ? "观看" : "watch", text, {255, 255, 255, 255}, watch, 0.5f);
+        art.Panel(painter, watch, {72, 190, 84, 255}, watch.h * 0.3f, true);
+        ui.DrawText(painter, chinese ? "观看" : "watch", text, {255, 255, 255, 255}, watch, 0.5f);
     }
     const SDL_FRect close = CloseButton(width, height);
-    art.Panel(renderer, close, {215, 70, 64, 255}, close.w * 0.5f, true);
+    art.Panel(painter, close, {215, 70, 64, 255}, close.w * 0.5f, true);
     const float inset = close.w * 0.26f;
-    art.Icon(renderer, "icon_close",
+    art.Icon(painter, "icon_close",
              {close.x + inset, close.y + inset, close.w - 2 * inset, close.h - 2 * inset},
              {255, 255, 255, 255});
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/client/Painter.h"
 #include "engine/platform/HostBridge.h"
 
 namespace client {
@@ -33,7 +34,7 @@ public:
     void Answer(bool watch, double realNow);
     // Reports a finished video once its 3 s have passed; starts listening for vibration pops.
     void Tick(double realNow);
-    void Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height, double realNow) const;
+    void Draw(Painter& p, UiRenderer& ui, int width, int height, double realNow) const;
 
 private:
     struct Request_ {

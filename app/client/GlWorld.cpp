@@ -1,5 +1,7 @@
 #include "app/client/GlWorld.h"
 
+#include "app/client/GlProgram.h"
+
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
@@ -45,12 +47,6 @@ using Vertex = GlWorld::Vertex;
 using Mesh = GlWorld::Mesh;
 
 // ----- shaders: GLSL 3.30 core and GLSL ES 3.00 share everything below the version line -----
-
-#if defined(__ANDROID__)
-constexpr const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
 
 // Every mesh is drawn instanced: per instance its model matrix, normal matrix, colour and glow.
 // One source, three programs: LIT (sun, shadow, ambient, rim), LIT with TEXTURED (the ground), and
@@ -161,72 +157,25 @@ void main() {
 }
 )";
 
-// The interface goes over the world only where it has pixels: a list of rectangles in canvas
-// pixels (x, y from the top) whose texels are read one a pixel, without filtering.
-constexpr const char* kUiVertex = R"(
-layout(location = 0) in vec2 aPixel;
-uniform vec2 uCanvasSize;
+// The world's smaller frame scaled up into the canvas: one rectangle over the whole viewport,
+// its corners made from the vertex number, read with smooth filtering.
+constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
 void main() {
-    vec2 clip = vec2(aPixel.x / uCanvasSize.x * 2.0 - 1.0, 1.0 - aPixel.y / uCanvasSize.y * 2.0);
-    gl_Position = vec4(clip, 0.0, 1.0);
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The surface's pixels are ARGB words, so the bytes arrive as BGRA.
-constexpr const char* kUiFragment = R"(
-uniform sampler2D uInterface;
-uniform vec2 uCanvasOrigin;  // the canvas's bottom-left corner, frame pixels
+constexpr const char* kUpscaleFragment = R"(
+uniform sampler2D uWorld;
+in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    ivec2 size = textureSize(uInterface, 0);
-    ivec2 at = ivec2(gl_FragCoord.xy - uCanvasOrigin);
-    fragColor = texelFetch(uInterface, ivec2(at.x, size.y - 1 - at.y), 0).bgra;
+    fragColor = vec4(texture(uWorld, vUv).rgb, 1.0);
 }
 )";
-
-unsigned Compile(GLenum type, const char* defines, const char* body, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    const char* sources[3] = {kVersion, defines, body};
-    glShaderSource(shader, 3, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("shader does not compile: ") + log.data();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned Link(const char* vertex, const char* fragment, std::string& error, const char* defines = "") {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
-    if (!vs)
-        return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("shaders do not link: ") + log.data();
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 // ----- meshes built at start-up (unit sized, centred on the origin) -----
 
@@ -492,16 +441,15 @@ GlWorld::~GlWorld() {
         glDeleteBuffers(1, &m->ibo);
         glDeleteVertexArrays(1, &m->vao);
     }
-    const GLuint textures[] = {m_frameColor,  m_frameDepth,    m_worldColor, m_worldDepth,
-                               m_shadowDepth, m_groundTexture, m_uiTexture};
-    glDeleteTextures(7, textures);
+    const GLuint textures[] = {m_frameColor, m_frameDepth,  m_worldColor,
+                               m_worldDepth, m_shadowDepth, m_groundTexture};
+    glDeleteTextures(6, textures);
     glDeleteFramebuffers(1, &m_frameFbo);
     glDeleteFramebuffers(1, &m_worldFbo);
     glDeleteFramebuffers(1, &m_shadowFbo);
+    glDeleteVertexArrays(1, &m_upscaleVao);
     glDeleteBuffers(1, &m_instanceVbo);
-    glDeleteBuffers(1, &m_uiVbo);
-    glDeleteVertexArrays(1, &m_uiVao);
-    for (unsigned program : {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_uiProgram})
+    for (unsigned program : {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_upscaleProgram})
         glDeleteProgram(program);
 }
 
@@ -577,34 +525,28 @@ void GlWorld::PointInstances(const Mesh& mesh, std::size_t first) const {
 }
 
 bool GlWorld::Init(std::string& error) {
-    m_litProgram = Link(kWorldVertex, kWorldFragment, error, "#define LIT\n");
+    m_litProgram = LinkProgram(kWorldVertex, kWorldFragment, error, "#define LIT\n");
     if (!m_litProgram)
         return false;
-    m_groundProgram = Link(kWorldVertex, kWorldFragment, error, "#define LIT\n#define TEXTURED\n");
+    m_groundProgram = LinkProgram(kWorldVertex, kWorldFragment, error, "#define LIT\n#define TEXTURED\n");
     if (!m_groundProgram)
         return false;
-    m_unlitProgram = Link(kWorldVertex, kWorldFragment, error);
+    m_unlitProgram = LinkProgram(kWorldVertex, kWorldFragment, error);
     if (!m_unlitProgram)
         return false;
-    m_depthProgram = Link(kDepthVertex, kDepthFragment, error);
+    m_depthProgram = LinkProgram(kDepthVertex, kDepthFragment, error);
     if (!m_depthProgram)
         return false;
-    m_uiProgram = Link(kUiVertex, kUiFragment, error);
-    if (!m_uiProgram)
+    m_upscaleProgram = LinkProgram(kUpscaleVertex, kUpscaleFragment, error);
+    if (!m_upscaleProgram)
         return false;
+    glGenVertexArrays(1, &m_upscaleVao);
     glGenBuffers(1, &m_instanceVbo);
     m_box = Upload(BoxMesh());
     m_sphere = Upload(SphereMesh());
     m_cylinder = Upload(CylinderMesh());
     m_gem = Upload(GemMesh());
     m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem};
-    glGenVertexArrays(1, &m_uiVao);
-    glGenBuffers(1, &m_uiVbo);
-    glBindVertexArray(m_uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
 
     constexpr int kGround = 256;
     const std::vector<std::uint8_t> ground = GroundPixels(kGround);
@@ -638,12 +580,6 @@ bool GlWorld::Init(std::string& error) {
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGenTextures(1, &m_uiTexture);
-    glBindTexture(GL_TEXTURE_2D, m_uiTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -1124,100 +1060,39 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     glBindVertexArray(0);
 }
 
-void GlWorld::DrawInterface(SDL_Surface* surface, const CanvasFit& fit) {
-    // The world first, scaled up by a plain copy; then the interface over it, only in the tiles of
-    // the canvas where the interface has a pixel (most of a frame in play is bare world).
+void GlWorld::BeginInterface(const CanvasFit& fit) {
+    // The world first, scaled up by a plain copy; the interface is then drawn over it, clipped to
+    // the canvas as a phone's screen clips it.
     ResolveWorld();
-    if (surface == nullptr || surface->format->BytesPerPixel != 4)
-        return;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-    glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_uiTexture);
-    if (surface->w != m_uiW || surface->h != m_uiH) {
-        m_uiW = surface->w;
-        m_uiH = surface->h;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_uiW, m_uiH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-    // Runs of used tiles along each row of tiles: each is sent and drawn as one rectangle.
-    constexpr int kTile = 32;
-    const int tilesX = (m_uiW + kTile - 1) / kTile;
-    std::vector<char> used(static_cast<std::size_t>(tilesX));
-    std::vector<float> corners;
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
-    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
-    const auto pitch = static_cast<std::size_t>(surface->pitch);
-    for (int y0 = 0; y0 < m_uiH; y0 += kTile) {
-        const int rows = std::min(kTile, m_uiH - y0);
-        std::fill(used.begin(), used.end(), 0);
-        int left = tilesX;
-        for (int y = y0; y < y0 + rows && left > 0; ++y) {
-            const auto* row =
-                reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(y) * pitch);
-            for (int tx = 0; tx < tilesX; ++tx) {
-                if (used[static_cast<std::size_t>(tx)])
-                    continue;
-                const int x1 = std::min(m_uiW, (tx + 1) * kTile);
-                std::uint32_t any = 0;
-                for (int x = tx * kTile; x < x1; ++x)
-                    any |= row[x];
-                if (any != 0) {
-                    used[static_cast<std::size_t>(tx)] = 1;
-                    --left;
-                }
-            }
-        }
-        for (int tx = 0; tx < tilesX;) {
-            if (!used[static_cast<std::size_t>(tx)]) {
-                ++tx;
-                continue;
-            }
-            int end = tx;
-            while (end < tilesX && used[static_cast<std::size_t>(end)])
-                ++end;
-            const int x0 = tx * kTile, x1 = std::min(m_uiW, end * kTile);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                            pixels + static_cast<std::size_t>(y0) * pitch + static_cast<std::size_t>(x0) * 4);
-            const float l = static_cast<float>(x0), r = static_cast<float>(x1), t = static_cast<float>(y0),
-                        b = static_cast<float>(y0 + rows);
-            corners.insert(corners.end(), {l, t, r, t, r, b, l, t, r, b, l, b});
-            tx = end;
-        }
-    }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (corners.empty())
-        return;
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    // SDL blended onto a cleared surface: the colours are already multiplied by their alpha.
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_uiProgram);
-    glUniform1i(glGetUniformLocation(m_uiProgram, "uInterface"), 0);
-    glUniform2f(glGetUniformLocation(m_uiProgram, "uCanvasSize"), static_cast<float>(m_uiW),
-                static_cast<float>(m_uiH));
-    glUniform2f(glGetUniformLocation(m_uiProgram, "uCanvasOrigin"), static_cast<float>(fit.x),
-                static_cast<float>(m_frameH - fit.y - fit.height));
-    glBindVertexArray(m_uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
+    const int y = m_frameH - fit.y - fit.height;
+    glViewport(fit.x, y, fit.width, fit.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(fit.x, y, fit.width, fit.height);
 }
 
 void GlWorld::ResolveWorld() {
     if (!m_worldPending)
         return;
     m_worldPending = false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_worldFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameFbo);
+    // Drawn as a rectangle rather than copied with glBlitFramebuffer: the software rasteriser
+    // spreads a draw over its threads, and a scaled blit there costs several times as much.
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     const CanvasFit& fit = m_worldFit;
     const int y0 = m_frameH - fit.y - fit.height;
-    glBlitFramebuffer(0, 0, m_worldW, m_worldH, fit.x, y0, fit.x + fit.width, y0 + fit.height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glViewport(fit.x, y0, fit.width, fit.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(m_upscaleProgram);
+    glUniform1i(glGetUniformLocation(m_upscaleProgram, "uWorld"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_worldColor);
+    glBindVertexArray(m_upscaleVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void GlWorld::Present(SDL_Window* window) {
@@ -1231,6 +1106,24 @@ void GlWorld::Present(SDL_Window* window) {
     SDL_GL_SwapWindow(window);
 }
 
+std::vector<std::uint8_t> GlWorld::ReadFrame() {
+    ResolveWorld();
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(m_frameW) * static_cast<std::size_t>(m_frameH) *
+                                   4);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_frameW, m_frameH, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL counts rows from the bottom, a picture from the top.
+    const std::size_t row = static_cast<std::size_t>(m_frameW) * 4;
+    std::vector<std::uint8_t> picture(rows.size());
+    for (int y = 0; y < m_frameH; ++y)
+        std::copy_n(
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(m_frameH - 1 - y) * row), row,
+            picture.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    return picture;
+}
+
 bool GlWorld::SavePng(const std::string& file, std::string& error) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, m_frameW, m_frameH, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -1238,15 +1131,11 @@ bool GlWorld::SavePng(const std::string& file, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    ResolveWorld();
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(m_frameW * m_frameH * 4));
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_frameW, m_frameH, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    // OpenGL counts rows from the bottom, the picture from the top.
+    const std::vector<std::uint8_t> picture = ReadFrame();
     for (int y = 0; y < m_frameH; ++y) {
         std::uint8_t* dst = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        const std::uint8_t* src = rows.data() + static_cast<std::size_t>((m_frameH - 1 - y) * m_frameW * 4);
+        const std::uint8_t* src =
+            picture.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_frameW) * 4;
         std::copy(src, src + m_frameW * 4, dst);
         for (int x = 0; x < m_frameW; ++x)
             dst[x * 4 + 3] = 255;

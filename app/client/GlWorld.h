@@ -3,13 +3,14 @@
 // the same shaders): a sun with a shadow map, ambient light, fog towards the arena's edge, a
 // procedural ground texture, lit obstacles, the soldier and every zombie kind as low-poly meshes
 // built at start-up and animated from their animator states, pickups, projectiles and effects.
-// The interface is drawn by SDL's software renderer into a surface and laid over the world.
+// The interface is drawn over the world by the client's Painter, in the same frame.
 //
 // Everything is drawn into an off-screen frame of the window's size, so a hidden window (the
 // screenshot runs) reads back the same pixels a shown one presents.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -43,11 +44,14 @@ public:
     void BeginFrame(int windowWidth, int windowHeight);
     // The world through the main camera, inside the canvas rectangle.
     void DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit, float seconds);
-    // The interface surface (ARGB, premultiplied by SDL's blending onto a cleared surface) over
-    // the canvas rectangle.
-    void DrawInterface(SDL_Surface* surface, const CanvasFit& fit);
+    // Points drawing at the canvas rectangle of the frame, over the world, for the interface.
+    void BeginInterface(const CanvasFit& fit);
     // Shows the frame in the window.
     void Present(SDL_Window* window);
+    // The frame's pixels, RGBA rows from the top.
+    std::vector<std::uint8_t> ReadFrame();
+    int frameWidth() const { return m_frameW; }
+    int frameHeight() const { return m_frameH; }
     // The frame as a PNG.
     bool SavePng(const std::string& file, std::string& error);
 
@@ -73,13 +77,15 @@ private:
     Mesh Upload(const std::vector<Vertex>& vertices, bool instanced = true);
     // Points a mesh's instance attributes at the instances from `first` on.
     void PointInstances(const Mesh& mesh, std::size_t first) const;
-    // The scaled-up world still waiting to reach the frame (when no interface was laid over it).
+    // Copies the scaled-up world into the frame, once a frame, before anything goes over it.
     void ResolveWorld();
 
     ViewProjection m_camera;
     int m_lastDrawCount = 0;
     int m_lastBatchCount = 0;
-    unsigned m_litProgram = 0, m_groundProgram = 0, m_unlitProgram = 0, m_depthProgram = 0, m_uiProgram = 0;
+    unsigned m_litProgram = 0, m_groundProgram = 0, m_unlitProgram = 0, m_depthProgram = 0,
+             m_upscaleProgram = 0;
+    unsigned m_upscaleVao = 0;
     // One buffer of per-instance data, refilled each frame; meshes of a kind draw in one call.
     unsigned m_instanceVbo = 0;
     // Set when DrawWorld left the world in its smaller frame, to be scaled into the canvas.
@@ -90,10 +96,7 @@ private:
     unsigned m_worldFbo = 0, m_worldColor = 0, m_worldDepth = 0;
     int m_worldW = 0, m_worldH = 0;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;
-    unsigned m_groundTexture = 0, m_uiTexture = 0;
-    // The rectangles of the canvas the interface covers this frame.
-    unsigned m_uiVao = 0, m_uiVbo = 0;
-    int m_uiW = 0, m_uiH = 0;
+    unsigned m_groundTexture = 0;
     Mesh m_box, m_sphere, m_cylinder, m_gem;
     std::vector<Mesh*> m_meshes;
 };

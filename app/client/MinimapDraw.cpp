@@ -24,22 +24,12 @@ SDL_Color ToColor(const glm::vec4& c, float alpha) {
 }
 
 // A filled disc, or a sector of one from angle `from` to `to` (radians, screen y down, 0 = right).
-void FillSector(SDL_Renderer* r, SDL_FPoint centre, float radius, float from, float to, SDL_Color c) {
-    const int segments = std::max(6, static_cast<int>(48 * (to - from) / (2 * kPi)));
-    std::vector<SDL_Vertex> v{{centre, c, {0, 0}}};
-    std::vector<int> idx;
-    for (int i = 0; i <= segments; ++i) {
-        const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(segments);
-        v.push_back({{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius}, c, {0, 0}});
-        if (i > 0)
-            idx.insert(idx.end(), {0, i, i + 1});
-    }
-    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+void FillSector(Painter& p, SDL_FPoint centre, float radius, float from, float to, SDL_Color c) {
+    p.FillSector(SDL_FRect{centre.x - radius, centre.y - radius, radius * 2, radius * 2}, from, to, c);
 }
 
-void FillDisc(SDL_Renderer* r, SDL_FPoint centre, float radius, SDL_Color c) {
-    FillSector(r, centre, radius, 0.0f, 2 * kPi, c);
+void FillDisc(Painter& p, SDL_FPoint centre, float radius, SDL_Color c) {
+    FillSector(p, centre, radius, 0.0f, 2 * kPi, c);
 }
 
 // The cone's turn about the screen axis, counter-clockwise positive (radians).
@@ -48,7 +38,7 @@ float ConeTurn(const engine::Transform& cone) {
     return 2.0f * std::atan2(q.z, q.w);
 }
 
-void DrawMap(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_FRect& rect,
+void DrawMap(Painter& painter, const engine::UiDrawItem& item, const SDL_FRect& rect,
              const engine::SceneManager& scenes, game::RadarController& radar) {
     const float alpha = std::clamp(item.alpha, 0.0f, 1.0f);
     const SDL_FPoint centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
@@ -57,11 +47,11 @@ void DrawMap(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_F
     const glm::vec4 tint = background ? background->color : glm::vec4(0.1f, 0.12f, 0.1f, 0.7f);
 
     // Rim, ground and range rings.
-    FillDisc(renderer, centre, radius, SDL_Color{230, 230, 220, static_cast<Uint8>(alpha * 200)});
-    FillDisc(renderer, centre, radius * 0.95f, ToColor(tint, alpha * tint.a));
+    FillDisc(painter, centre, radius, SDL_Color{230, 230, 220, static_cast<Uint8>(alpha * 200)});
+    FillDisc(painter, centre, radius * 0.95f, ToColor(tint, alpha * tint.a));
     const SDL_Color ring{255, 255, 255, static_cast<Uint8>(alpha * 40)};
-    FillDisc(renderer, centre, radius * 0.5f, ring);
-    FillDisc(renderer, centre, radius * 0.48f, ToColor(tint, alpha * tint.a));
+    FillDisc(painter, centre, radius * 0.5f, ring);
+    FillDisc(painter, centre, radius * 0.48f, ToColor(tint, alpha * tint.a));
 
     engine::GameObject* player = radar.Player();
     const glm::vec3 middle = player ? player->transform().position() : glm::vec3(0.0f);
@@ -78,7 +68,7 @@ void DrawMap(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_F
         // counter-clockwise turn on screen, where angles grow clockwise.
         const float towards = -kPi * 0.5f - ConeTurn(cone->transform());
         constexpr float kHalfAperture = 0.5f;  // radians, about 29 degrees either side
-        FillSector(renderer, centre, inner * 0.85f, towards - kHalfAperture, towards + kHalfAperture,
+        FillSector(painter, centre, inner * 0.85f, towards - kHalfAperture, towards + kHalfAperture,
                    ToColor(c, alpha * c.a));
     }
 
@@ -93,19 +83,19 @@ void DrawMap(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_F
         const glm::vec2 p = icon->MapPosition(middle, radar.mapRadius);
         const SDL_FPoint at{centre.x + p.x * inner, centre.y - p.y * inner};
         const float size = std::max(2.0f, unit * icon->sprite.scale * 0.5f);
-        FillDisc(renderer, at, size + 1.5f, SDL_Color{20, 20, 20, static_cast<Uint8>(alpha * 160)});
-        FillDisc(renderer, at, size, ToColor(icon->sprite.color, alpha * icon->sprite.color.a));
+        FillDisc(painter, at, size + 1.5f, SDL_Color{20, 20, 20, static_cast<Uint8>(alpha * 160)});
+        FillDisc(painter, at, size, ToColor(icon->sprite.color, alpha * icon->sprite.color.a));
     }
     if (own != nullptr) {
         const float size = std::max(3.0f, unit * own->sprite.scale * 0.5f);
-        FillDisc(renderer, centre, size + 2.0f, SDL_Color{255, 255, 255, static_cast<Uint8>(alpha * 230)});
-        FillDisc(renderer, centre, size, ToColor(own->sprite.color, alpha * own->sprite.color.a));
+        FillDisc(painter, centre, size + 2.0f, SDL_Color{255, 255, 255, static_cast<Uint8>(alpha * 230)});
+        FillDisc(painter, centre, size, ToColor(own->sprite.color, alpha * own->sprite.color.a));
     }
 }
 
 }  // namespace
 
-bool DrawMinimapItem(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_FRect& rect,
+bool DrawMinimapItem(Painter& painter, const engine::UiDrawItem& item, const SDL_FRect& rect,
                      const engine::SceneManager& scenes) {
     const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
     if (image == nullptr || (image->sprite != "minimap" && image->sprite != "radar_cone"))
@@ -115,7 +105,7 @@ bool DrawMinimapItem(SDL_Renderer* renderer, const engine::UiDrawItem& item, con
     auto* radar = image->gameObject().GetComponent<game::RadarController>();
     if (radar == nullptr)
         return false;
-    DrawMap(renderer, item, rect, scenes, *radar);
+    DrawMap(painter, item, rect, scenes, *radar);
     return true;
 }
 

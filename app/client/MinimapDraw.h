@@ -5,6 +5,7 @@
 // draw order, so screens above the level cover it as they cover the rest.
 #include <SDL2/SDL.h>
 
+#include "app/client/Painter.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ namespace client {
 // Draws the map for the map's own image ("minimap" on the object carrying the radar) and takes
 // the cone's image ("radar_cone"), which the map has drawn already. `rect` is the item's rectangle
 // in window pixels. False for every other item, which the caller draws as usual.
-bool DrawMinimapItem(SDL_Renderer* renderer, const engine::UiDrawItem& item, const SDL_FRect& rect,
+bool DrawMinimapItem(Painter& p, const engine::UiDrawItem& item, const SDL_FRect& rect,
                      const engine::SceneManager& scenes);
 
 }  // namespace client

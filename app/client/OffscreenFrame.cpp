@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "app/client/GlWorld.h"
+#include "app/client/Painter.h"
 #include "app/client/UiRenderer.h"
 
 namespace client {
@@ -11,19 +12,16 @@ namespace client {
 struct OffscreenFrame::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     std::unique_ptr<GlWorld> world;
+    std::unique_ptr<Painter> painter;
     std::unique_ptr<UiRenderer> ui;
     CanvasFit fit;
     int width = 0, height = 0;
     ~Impl() {
+        // Their pictures live in the context: gone before it.
         ui.reset();
+        painter.reset();
         world.reset();
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (surface)
-            SDL_FreeSurface(surface);
         if (gl)
             SDL_GL_DeleteContext(gl);
         if (window)
@@ -57,13 +55,9 @@ bool OffscreenFrame::Open(int width, int height, std::string& error) {
     m->width = width;
     m->height = height;
     m->fit = FitCanvas(width, height);
-    m->surface = SDL_CreateRGBSurfaceWithFormat(0, m->fit.width, m->fit.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (m->surface)
-        m->renderer = SDL_CreateSoftwareRenderer(m->surface);
-    if (!m->renderer) {
-        error = SDL_GetError();
+    m->painter = std::make_unique<Painter>();
+    if (!m->painter->Init(error))
         return false;
-    }
     m->ui = std::make_unique<UiRenderer>();
     std::string fontError;
     m->ui->Open("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", fontError);  // texts left out without it
@@ -73,14 +67,12 @@ bool OffscreenFrame::Open(int width, int height, std::string& error) {
 void OffscreenFrame::Draw(const engine::SceneManager& scenes, float seconds) {
     m->world->BeginFrame(m->width, m->height);
     m->world->DrawWorld(scenes, m->fit, seconds);
-    SDL_SetRenderDrawBlendMode(m->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m->renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m->renderer);
-    SDL_SetRenderDrawBlendMode(m->renderer, SDL_BLENDMODE_BLEND);
-    m->ui->DrawWorldSpace(m->renderer, scenes, m->world->camera());
-    m->ui->Draw(m->renderer, scenes, m->fit.width, m->fit.height);
-    SDL_RenderFlush(m->renderer);
-    m->world->DrawInterface(m->surface, m->fit);
+    m->world->BeginInterface(m->fit);
+    m->painter->Begin(m->fit.width, m->fit.height);
+    m->ui->DrawWorldSpace(*m->painter, scenes, m->world->camera());
+    m->ui->DrawOffScreenMarkers(*m->painter, scenes, m->world->camera());
+    m->ui->Draw(*m->painter, scenes, m->fit.width, m->fit.height);
+    m->painter->End();
     glFinish();
 }
 

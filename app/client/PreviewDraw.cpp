@@ -115,14 +115,14 @@ struct Face {
 
 }  // namespace
 
-bool DrawSoldierPreview(SDL_Renderer* r, UiArt& art, const engine::Image& image, const SDL_FRect& rect,
+bool DrawSoldierPreview(Painter& painter, UiArt& art, const engine::Image& image, const SDL_FRect& rect,
                         SDL_Color backdrop) {
     if (image.sprite != kSoldierPreviewSprite)
         return false;
     const auto* preview = image.gameObject().GetComponent<game::EquipmentChangerPreviewCharacter>();
     if (preview == nullptr)
         return false;
-    art.Panel(r, rect, backdrop, std::min(rect.w, rect.h) * 0.06f, true);
+    art.Panel(painter, rect, backdrop, std::min(rect.w, rect.h) * 0.06f, true);
 
     // Turned as the component is, seen from a little above and, unturned, three-quarter on so the
     // gun in his hand shows.
@@ -149,8 +149,8 @@ bool DrawSoldierPreview(SDL_Renderer* r, UiArt& art, const engine::Image& image,
             if (i > 0)
                 idx.insert(idx.end(), {0, i, i + 1});
         }
-        SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                           static_cast<int>(idx.size()));
+        painter.Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                         static_cast<int>(idx.size()));
     }
 
     std::vector<Face> faces;
@@ -200,8 +200,8 @@ bool DrawSoldierPreview(SDL_Renderer* r, UiArt& art, const engine::Image& image,
             vertices.push_back({p, f.colour, {0, 0}});
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    SDL_RenderGeometry(r, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    painter.Geometry(nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
     return true;
 }
 

@@ -5,6 +5,8 @@
 // preview component is turned by the player's drag.
 #include <SDL2/SDL.h>
 
+#include "app/client/Painter.h"
+
 namespace engine {
 class Image;
 }
@@ -18,7 +20,7 @@ inline constexpr const char* kSoldierPreviewSprite = "preview_soldier";
 
 // Draws the backdrop in `backdrop` and the dressed soldier over it into `rect` (window pixels);
 // false, drawing nothing, when `image` is not the preview's backdrop.
-bool DrawSoldierPreview(SDL_Renderer* r, UiArt& art, const engine::Image& image, const SDL_FRect& rect,
+bool DrawSoldierPreview(Painter& p, UiArt& art, const engine::Image& image, const SDL_FRect& rect,
                         SDL_Color backdrop);
 
 }  // namespace client

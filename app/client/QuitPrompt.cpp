@@ -40,26 +40,22 @@ QuitPrompt::Answer QuitPrompt::Click(float x, float y, int width, int height) {
     return Answer::None;
 }
 
-void QuitPrompt::Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height) {
+void QuitPrompt::Draw(Painter& painter, UiRenderer& ui, int width, int height) {
     if (!m_open)
         return;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 170);
-    const SDL_FRect all{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    SDL_RenderFillRectF(renderer, &all);
+    painter.FillRect(SDL_FRect{0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, 170});
     const SDL_FRect panel{width * 0.08f, height * 0.38f, width * 0.84f, height * 0.27f};
-    SDL_SetRenderDrawColor(renderer, 40, 44, 52, 255);
-    SDL_RenderFillRectF(renderer, &panel);
+    UiArt& art = ui.art();
+    const float radius = width * 0.03f;
+    art.Panel(painter, panel, {40, 44, 52, 255}, radius, true);
     const int text = std::max(12, height / 34);
-    ui.DrawText(renderer, Label("quit_game.question"), text, {255, 255, 255, 255},
+    ui.DrawText(painter, Label("quit_game.question"), text, {255, 255, 255, 255},
                 SDL_FRect{panel.x, panel.y + panel.h * 0.12f, panel.w, text * 1.6f}, 0.5f);
     const SDL_FRect yes = YesButton(width, height), no = NoButton(width, height);
-    SDL_SetRenderDrawColor(renderer, 150, 70, 70, 255);
-    SDL_RenderFillRectF(renderer, &yes);
-    SDL_SetRenderDrawColor(renderer, 70, 180, 80, 255);
-    SDL_RenderFillRectF(renderer, &no);
-    ui.DrawText(renderer, Label("common.yes"), text, {255, 255, 255, 255}, yes, 0.5f);
-    ui.DrawText(renderer, Label("common.no"), text, {255, 255, 255, 255}, no, 0.5f);
+    art.Panel(painter, yes, {150, 70, 70, 255}, yes.h * 0.3f, true);
+    art.Panel(painter, no, {70, 180, 80, 255}, no.h * 0.3f, true);
+    ui.DrawText(painter, Label("common.yes"), text, {255, 255, 255, 255}, yes, 0.5f);
+    ui.DrawText(painter, Label("common.no"), text, {255, 255, 255, 255}, no, 0.5f);
 }
 
 }  // namespace client

@@ -5,6 +5,8 @@
 // table, in the chosen language.
 #include <SDL2/SDL.h>
 
+#include "app/client/Painter.h"
+
 namespace client {
 
 class UiRenderer;
@@ -19,7 +21,7 @@ public:
     // A click at window pixels (origin top-left) of a window this size: Quit on "yes", Stay
     // (closed) on "no", None elsewhere or when the question is not up.
     Answer Click(float x, float y, int width, int height);
-    void Draw(SDL_Renderer* renderer, UiRenderer& ui, int width, int height);
+    void Draw(Painter& p, UiRenderer& ui, int width, int height);
 
     // Where the buttons are in a window of this size.
     static SDL_FRect YesButton(int width, int height);

@@ -339,8 +339,8 @@ const IconFn* FindIcon(const std::string& sprite) {
 }
 
 // Pixels of a shape: grey, lit from above, with a darker outline and anti-aliased edges.
-SDL_Texture* Rasterise(SDL_Renderer* r, int size, const std::function<Shape(float, float)>& shape,
-                       float units, bool soft) {
+std::unique_ptr<PaintTexture> Rasterise(int size, const std::function<Shape(float, float)>& shape,
+                                        float units, bool soft) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s)
         return nullptr;
@@ -368,10 +368,8 @@ SDL_Texture* Rasterise(SDL_Renderer* r, int size, const std::function<Shape(floa
                       (static_cast<Uint32>(l) << 8) | l;
         }
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    std::unique_ptr<PaintTexture> t = PaintTexture::FromSurface(s);
     SDL_FreeSurface(s);
-    if (t)
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
 }
 
@@ -380,39 +378,34 @@ constexpr float kPanelCorner = 20.0f;  // its corners, pixels
 
 }  // namespace
 
-UiArt::~UiArt() {
-    for (auto& [name, t] : m_textures)
-        SDL_DestroyTexture(t);
-}
-
 bool UiArt::HasIcon(const std::string& sprite) {
     return FindIcon(sprite) != nullptr;
 }
 
-SDL_Texture* UiArt::Texture(SDL_Renderer* r, const std::string& name) {
+const PaintTexture* UiArt::Texture(const std::string& name) {
     if (auto it = m_textures.find(name); it != m_textures.end())
-        return it->second;
-    SDL_Texture* t = nullptr;
+        return it->second.get();
+    std::unique_ptr<PaintTexture> t;
     const float corner = kPanelCorner / (kPanelSize * 0.5f);
     auto rounded = [corner](float x, float y) { return Shape{Box(x, y, 0, 0, 1.0f, 1.0f, corner), 1.0f}; };
     if (name == "#panel") {
-        t = Rasterise(r, kPanelSize, rounded, 2.0f, false);
+        t = Rasterise(kPanelSize, rounded, 2.0f, false);
     } else if (name == "#shadow") {
         // Softer and a little inside the panel's outline: the panel hides all but its lower edge.
         t = Rasterise(
-            r, kPanelSize,
+            kPanelSize,
             [corner](float x, float y) {
                 return Shape{Box(x, y, 0, 0, 0.86f, 0.86f, corner * 0.8f), 1.0f};
             },
             6.0f, true);
     } else if (const IconFn* icon = FindIcon(name)) {
-        t = Rasterise(r, 96, *icon, 3.5f, false);
+        t = Rasterise(96, *icon, 3.5f, false);
     }
-    m_textures[name] = t;
-    return t;
+    return (m_textures[name] = std::move(t)).get();
 }
 
-void UiArt::NineSlice(SDL_Renderer* r, SDL_Texture* t, const SDL_FRect& rect, float radius) {
+void UiArt::NineSlice(Painter& painter, const PaintTexture& t, const SDL_FRect& rect, float radius,
+                      SDL_Color tint) {
     const float c = kPanelCorner;
     const float s = kPanelSize;
     const float rad = std::min({radius, rect.w * 0.5f, rect.h * 0.5f});
@@ -431,44 +424,39 @@ void UiArt::NineSlice(SDL_Renderer* r, SDL_Texture* t, const SDL_FRect& rect, fl
             const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sx[j]),
                                static_cast<int>(sx[i + 1] - sx[i]), static_cast<int>(sx[j + 1] - sx[j])};
             const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-            SDL_RenderCopyF(r, t, &src, &dst);
+            painter.Copy(t, &src, dst, tint);
         }
     }
 }
 
-void UiArt::Panel(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c, float radius, bool shadow) {
+void UiArt::Panel(Painter& painter, const SDL_FRect& rect, SDL_Color c, float radius, bool shadow) {
     if (rect.w <= 0.0f || rect.h <= 0.0f || c.a == 0)
         return;
     if (shadow) {
-        if (SDL_Texture* t = Texture(r, "#shadow")) {
+        if (const PaintTexture* t = Texture("#shadow")) {
             const float drop = std::clamp(radius * 0.35f, 2.0f, 8.0f);
-            SDL_SetTextureColorMod(t, 0, 0, 0);
-            SDL_SetTextureAlphaMod(t, static_cast<Uint8>(c.a * 0.45f));
             NineSlice(
-                r, t,
+                painter, *t,
                 SDL_FRect{rect.x - drop * 0.3f, rect.y + drop, rect.w + drop * 0.6f, rect.h + drop * 0.4f},
-                radius + drop);
+                radius + drop, SDL_Color{0, 0, 0, static_cast<Uint8>(c.a * 0.45f)});
         }
     }
-    SDL_Texture* t = Texture(r, "#panel");
+    const PaintTexture* t = Texture("#panel");
     if (!t) {
-        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(r, &rect);
+        painter.FillRect(rect, c);
         return;
     }
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    NineSlice(r, t, rect, radius);
+    NineSlice(painter, *t, rect, radius, c);
 }
 
 bool UiArt::IsPicture(const std::string& sprite) {
     return sprite.rfind("item_", 0) == 0 && ItemRarity(sprite) && FindIcon(sprite) != nullptr;
 }
 
-bool UiArt::Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& rect, SDL_Color c) {
+bool UiArt::Icon(Painter& painter, const std::string& sprite, const SDL_FRect& rect, SDL_Color c) {
     if (!FindIcon(sprite))
         return false;
-    SDL_Texture* t = Texture(r, sprite);
+    const PaintTexture* t = Texture(sprite);
     if (!t)
         return false;
     // Square, centred in the image's rectangle.
@@ -476,7 +464,7 @@ bool UiArt::Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& re
     if (IsPicture(sprite)) {
         // An item's picture: the card of the image's colour, the item's shape on it in the colour
         // of its rarity (a mid grey while the rarity table is not loaded).
-        Panel(r, rect, c, side * 0.16f, false);
+        Panel(painter, rect, c, side * 0.16f, false);
         const game::UiEquipmentSystemBrain* brain = game::UiEquipmentSystemBrain::Instance();
         const glm::vec4 rarity = brain && brain->RarityEffect()
                                      ? game::RarityColour(brain->RarityEffect(), *ItemRarity(sprite))
@@ -488,9 +476,7 @@ bool UiArt::Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& re
         side *= 0.78f;
     }
     const SDL_FRect dst{rect.x + (rect.w - side) * 0.5f, rect.y + (rect.h - side) * 0.5f, side, side};
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    SDL_RenderCopyF(r, t, nullptr, &dst);
+    painter.Copy(*t, nullptr, dst, c);
     return true;
 }
 

@@ -7,33 +7,33 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
+
+#include "app/client/Painter.h"
 
 namespace client {
 
 class UiArt {
 public:
     UiArt() = default;
-    ~UiArt();
     UiArt(const UiArt&) = delete;
     UiArt& operator=(const UiArt&) = delete;
 
-    // The renderer the textures were made with is gone (they went with it).
-    void Forget() { m_textures.clear(); }
-
     // A panel of colour `c` filling `rect` (window pixels) with corners of `radius` pixels.
-    void Panel(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c, float radius, bool shadow);
+    void Panel(Painter& p, const SDL_FRect& rect, SDL_Color c, float radius, bool shadow);
     // Draws the generated icon for `sprite` fitted into `rect`; false when there is none.
-    bool Icon(SDL_Renderer* r, const std::string& sprite, const SDL_FRect& rect, SDL_Color c);
+    bool Icon(Painter& p, const std::string& sprite, const SDL_FRect& rect, SDL_Color c);
     static bool HasIcon(const std::string& sprite);
     // An item's picture ("item_uzi_epic"): drawn on a card of the image's colour with the item's
     // shape in its rarity's colour, at any size (never as a button).
     static bool IsPicture(const std::string& sprite);
 
 private:
-    SDL_Texture* Texture(SDL_Renderer* r, const std::string& name);
-    void NineSlice(SDL_Renderer* r, SDL_Texture* t, const SDL_FRect& rect, float radius);
-    std::map<std::string, SDL_Texture*> m_textures;
+    // Made on first use (null when it cannot be), kept while the art lives.
+    const PaintTexture* Texture(const std::string& name);
+    void NineSlice(Painter& p, const PaintTexture& t, const SDL_FRect& rect, float radius, SDL_Color tint);
+    std::map<std::string, std::unique_ptr<PaintTexture>> m_textures;
 };
 
 }  // namespace client

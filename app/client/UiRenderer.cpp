@@ -50,26 +50,10 @@ SDL_Color ToColor(const glm::vec4& c, float alpha) {
     return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(alpha)};
 }
 
-void FillRect(SDL_Renderer* r, const SDL_FRect& rect, SDL_Color c) {
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(r, &rect);
-}
-
-// A radial fill as a fan from the centre, clockwise from the top.
-void FillRadial(SDL_Renderer* r, const SDL_FRect& rect, float amount, SDL_Color c) {
-    const int segments = std::max(2, static_cast<int>(48 * amount));
-    const SDL_FPoint center{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
-    std::vector<SDL_Vertex> v{{center, c, {0, 0}}};
-    std::vector<int> idx;
-    for (int i = 0; i <= segments; ++i) {
-        const float a = -1.5707963f + amount * 6.2831853f * static_cast<float>(i) / segments;
-        v.push_back(
-            {{center.x + std::cos(a) * rect.w * 0.5f, center.y + std::sin(a) * rect.h * 0.5f}, c, {0, 0}});
-        if (i > 0)
-            idx.insert(idx.end(), {0, i, i + 1});
-    }
-    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+// A radial fill, clockwise from the top.
+void FillRadial(Painter& painter, const SDL_FRect& rect, float amount, SDL_Color c) {
+    constexpr float kTop = -1.5707963f;
+    painter.FillSector(rect, kTop, kTop + amount * 6.2831853f, c);
 }
 }  // namespace
 
@@ -151,12 +135,6 @@ bool UiRenderer::Open(const std::string& fontPath, std::string& error) {
 }
 
 UiRenderer::~UiRenderer() {
-    for (auto& [key, cached] : m_texts)
-        SDL_DestroyTexture(cached.texture);
-    for (auto& [sprite, texture] : m_creatives) {
-        if (texture != nullptr)
-            SDL_DestroyTexture(texture);
-    }
     for (auto& [size, font] : m_fonts)
         TTF_CloseFont(font);
 }
@@ -172,11 +150,8 @@ TTF_Font* UiRenderer::FontOfSize(int pixels) {
     return font;
 }
 
-SDL_Texture* UiRenderer::TextTexture(SDL_Renderer* renderer, const std::string& text, int pixels,
-                                     SDL_Color color, int& w, int& h) {
-    const Uint32 packed =
-        (Uint32(color.r) << 24) | (Uint32(color.g) << 16) | (Uint32(color.b) << 8) | color.a;
-    auto key = std::make_tuple(text, pixels, packed);
+const PaintTexture* UiRenderer::TextTexture(const std::string& text, int pixels) {
+    auto key = std::make_pair(text, pixels);
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
         TTF_Font* font = FontOfSize(pixels);
@@ -184,7 +159,8 @@ SDL_Texture* UiRenderer::TextTexture(SDL_Renderer* renderer, const std::string& 
             return nullptr;
         // A text of several lines is drawn line under line, each centred, instead of showing its
         // line breaks as missing-glyph boxes.
-        const SDL_Color opaque{color.r, color.g, color.b, 255};
+        // White letters, tinted when drawn: a text's outline and its fill share one picture.
+        const SDL_Color opaque{255, 255, 255, 255};
         SDL_Surface* surface = nullptr;
         if (text.find('\n') != std::string::npos) {
             TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
@@ -194,37 +170,31 @@ SDL_Texture* UiRenderer::TextTexture(SDL_Renderer* renderer, const std::string& 
         }
         if (!surface)
             return nullptr;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-        const int sw = surface->w, sh = surface->h;
+        std::unique_ptr<PaintTexture> texture = PaintTexture::FromSurface(surface);
         SDL_FreeSurface(surface);
         if (!texture)
             return nullptr;
-        SDL_SetTextureAlphaMod(texture, color.a);
-        it = m_texts.emplace(key, Cached{texture, sw, sh, m_frame}).first;
+        it = m_texts.emplace(key, Cached{std::move(texture), m_frame}).first;
     }
     it->second.lastUse = m_frame;
-    w = it->second.w;
-    h = it->second.h;
-    return it->second.texture;
+    return it->second.texture.get();
 }
 
-void UiRenderer::DrawText(SDL_Renderer* renderer, const std::string& rawText, int pixels, SDL_Color color,
+void UiRenderer::DrawText(Painter& painter, const std::string& rawText, int pixels, SDL_Color color,
                           const SDL_FRect& rect, float alignX) {
     const std::string text = WithoutColourTags(rawText);
     if (!m_open || text.empty())
         return;
-    int w = 0, h = 0;
-    SDL_Texture* tex = TextTexture(renderer, text, pixels, color, w, h);
+    const PaintTexture* tex = TextTexture(text, pixels);
     if (!tex)
         return;
-    SDL_FRect dst{rect.x + (rect.w - w) * alignX, rect.y + (rect.h - h) * 0.5f, static_cast<float>(w),
-                  static_cast<float>(h)};
-    SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+    const float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
+    painter.Copy(*tex, nullptr, SDL_FRect{rect.x + (rect.w - w) * alignX, rect.y + (rect.h - h) * 0.5f, w, h},
+                 color);
 }
 
-void UiRenderer::DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManager& scenes,
+void UiRenderer::DrawWorldSpace(Painter& painter, const engine::SceneManager& scenes,
                                 const ViewProjection& camera) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     const float pixelsPerMetreAtOne = camera.focal * camera.height * 0.5f;
     for (const engine::Image* image : scenes.FindObjectsOfType<engine::Image>()) {
         if (engine::Canvas::RootCanvasOf(image->gameObject()) != nullptr)
@@ -234,10 +204,10 @@ void UiRenderer::DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManag
             continue;
         const float w = pixelsPerMetreAtOne / p->z, h = std::max(3.0f, w * 0.14f);
         SDL_FRect back{p->x - w * 0.5f, p->y - h * 0.5f, w, h};
-        FillRect(renderer, back, SDL_Color{20, 20, 20, 180});
+        painter.FillRect(back, SDL_Color{20, 20, 20, 180});
         SDL_FRect fill = back;
         fill.w *= std::clamp(image->fillAmount, 0.0f, 1.0f);
-        FillRect(renderer, fill, ToColor(image->color, image->color.a));
+        painter.FillRect(fill, ToColor(image->color, image->color.a));
     }
     for (const engine::Text* text : scenes.FindObjectsOfType<engine::Text>()) {
         if (text->text.empty() || engine::Canvas::RootCanvasOf(text->gameObject()) != nullptr)
@@ -255,13 +225,13 @@ void UiRenderer::DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManag
         const float o = std::max(1.0f, static_cast<float>(pixels) / 14.0f);
         const SDL_Color outline{20, 16, 14, static_cast<Uint8>(std::clamp(colour.a, 0.0f, 1.0f) * 230.0f)};
         for (const auto& [dx, dy] : {std::pair{-o, 0.0f}, {o, 0.0f}, {0.0f, -o}, {0.0f, o}})
-            DrawText(renderer, text->text, pixels, outline, SDL_FRect{box.x + dx, box.y + dy, box.w, box.h},
+            DrawText(painter, text->text, pixels, outline, SDL_FRect{box.x + dx, box.y + dy, box.w, box.h},
                      0.5f);
-        DrawText(renderer, text->text, pixels, ToColor(colour, colour.a), box, 0.5f);
+        DrawText(painter, text->text, pixels, ToColor(colour, colour.a), box, 0.5f);
     }
 }
 
-void UiRenderer::DrawOffScreenMarkers(SDL_Renderer* renderer, const engine::SceneManager& scenes,
+void UiRenderer::DrawOffScreenMarkers(Painter& painter, const engine::SceneManager& scenes,
                                       const ViewProjection& camera) {
     const glm::vec2 size{camera.width, camera.height};
     const glm::vec2 centre = size * 0.5f;
@@ -297,34 +267,34 @@ void UiRenderer::DrawOffScreenMarkers(SDL_Renderer* renderer, const engine::Scen
                         right = at - n * 8.0f - across * 10.0f;
         const SDL_Vertex v[3] = {
             {{tip.x, tip.y}, c, {0, 0}}, {{left.x, left.y}, c, {0, 0}}, {{right.x, right.y}, c, {0, 0}}};
-        SDL_RenderGeometry(renderer, nullptr, v, 3, nullptr, 0);
+        painter.Geometry(nullptr, v, 3, nullptr, 0);
     }
 }
 
-SDL_Texture* UiRenderer::CreativeTexture(SDL_Renderer* renderer, const std::string& sprite) {
+const PaintTexture* UiRenderer::CreativeTexture(const std::string& sprite) {
     if (sprite.rfind(game::PromotionCreatives::kSpritePrefix, 0) != 0)
         return nullptr;
     if (const auto it = m_creatives.find(sprite); it != m_creatives.end())
-        return it->second;
-    SDL_Texture* texture = nullptr;
+        return it->second.get();
+    std::unique_ptr<PaintTexture> texture;
     if (const auto bytes = game::PromotionCreatives::Find(sprite); bytes && !bytes->empty()) {
         static const int formats = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         (void)formats;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        texture = rw != nullptr ? IMG_LoadTexture_RW(renderer, rw, 1) : nullptr;
+        SDL_Surface* picture = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+        texture = PaintTexture::FromSurface(picture);
+        if (picture != nullptr)
+            SDL_FreeSurface(picture);
         if (texture == nullptr)
             engine::log::Warning("more games: a creative does not decode: {}", IMG_GetError());
     }
-    m_creatives.emplace(sprite, texture);
-    return texture;
+    return (m_creatives[sprite] = std::move(texture)).get();
 }
 
 void UiRenderer::Evict() {
     // Creatives their slots have let go of.
     for (auto it = m_creatives.begin(); it != m_creatives.end();) {
         if (game::PromotionCreatives::Find(it->first) == nullptr) {
-            if (it->second != nullptr)
-                SDL_DestroyTexture(it->second);
             it = m_creatives.erase(it);
         } else {
             ++it;
@@ -333,7 +303,6 @@ void UiRenderer::Evict() {
     // Texts not drawn for a few seconds (counters that changed) give their textures back.
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (m_frame - it->second.lastUse > 300) {
-            SDL_DestroyTexture(it->second.texture);
             it = m_texts.erase(it);
         } else {
             ++it;
@@ -386,9 +355,8 @@ std::vector<UiRenderer::TextBox> UiRenderer::TextBoxes(const engine::SceneManage
     return boxes;
 }
 
-void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height) {
+void UiRenderer::Draw(Painter& painter, const engine::SceneManager& scenes, int width, int height) {
     ++m_frame;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const engine::UiDrawItem& item : engine::CollectDrawList(scenes)) {
         if (item.alpha <= 0.0f || item.canvas == nullptr)
             continue;
@@ -396,22 +364,22 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
         const float scale = item.canvas->ScaleFactor();
         SDL_FRect rect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
                        item.rect.size.x * scale, item.rect.size.y * scale};
-        if (DrawMinimapItem(renderer, item, rect, scenes))
+        if (DrawMinimapItem(painter, item, rect, scenes))
             continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
-            if (SDL_Texture* picture = CreativeTexture(renderer, image->sprite)) {
+            if (const PaintTexture* picture = CreativeTexture(image->sprite)) {
                 // Fitted inside the rectangle, its proportions kept.
-                int w = 0, h = 0;
-                SDL_QueryTexture(picture, nullptr, nullptr, &w, &h);
-                const float fit = std::min(rect.w / std::max(w, 1), rect.h / std::max(h, 1));
+                const float w = static_cast<float>(picture->width()),
+                            h = static_cast<float>(picture->height());
+                const float fit = std::min(rect.w / std::max(w, 1.0f), rect.h / std::max(h, 1.0f));
                 const SDL_FRect dst{rect.x + (rect.w - w * fit) * 0.5f, rect.y + (rect.h - h * fit) * 0.5f,
                                     w * fit, h * fit};
-                SDL_SetTextureAlphaMod(picture,
-                                       static_cast<Uint8>(std::clamp(item.alpha, 0.0f, 1.0f) * 255.0f));
-                SDL_RenderCopyF(renderer, picture, nullptr, &dst);
+                painter.Copy(*picture, nullptr, dst,
+                             SDL_Color{255, 255, 255,
+                                       static_cast<Uint8>(std::clamp(item.alpha, 0.0f, 1.0f) * 255.0f)});
                 continue;
             }
-            if (DrawSoldierPreview(renderer, m_art, *image, rect, ToColor(image->color, item.alpha)))
+            if (DrawSoldierPreview(painter, m_art, *image, rect, ToColor(image->color, item.alpha)))
                 continue;
             const auto look = image->sprite.empty() ? m_looks.end() : m_looks.find(image->sprite);
             const glm::vec4 tint = look == m_looks.end() ? image->color : image->color * look->second.color;
@@ -430,15 +398,15 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
             switch (image->fillMethod) {
                 case engine::FillMethod::Horizontal:
                     rect.w *= fill;
-                    m_art.Panel(renderer, rect, c, rect.h * 0.5f, false);
+                    m_art.Panel(painter, rect, c, rect.h * 0.5f, false);
                     break;
                 case engine::FillMethod::Vertical:
                     rect.y += rect.h * (1.0f - fill);
                     rect.h *= fill;
-                    m_art.Panel(renderer, rect, c, rect.w * 0.5f, false);
+                    m_art.Panel(painter, rect, c, rect.w * 0.5f, false);
                     break;
                 case engine::FillMethod::Radial360:
-                    FillRadial(renderer, rect, fill, c);
+                    FillRadial(painter, rect, fill, c);
                     break;
                 default:
                     if (!hasLook && UiArt::HasIcon(image->sprite)) {
@@ -446,45 +414,44 @@ void UiRenderer::Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes
                         // enough for the label over it to read.
                         if (std::min(rect.w, rect.h) >= 140.0f * scale && image->sprite != "tut_hand" &&
                             image->sprite != "circle" && !UiArt::IsPicture(image->sprite)) {
-                            m_art.Panel(renderer, rect, c, radius, true);
+                            m_art.Panel(painter, rect, c, radius, true);
                             const float inset = std::min(rect.w, rect.h) * 0.18f;
-                            m_art.Icon(renderer, image->sprite,
+                            m_art.Icon(painter, image->sprite,
                                        {rect.x + inset, rect.y + inset * 0.6f, rect.w - 2 * inset,
                                         rect.h - 2 * inset},
                                        SDL_Color{255, 255, 255, static_cast<Uint8>(c.a * 0.55f)});
                         } else {
-                            m_art.Icon(renderer, image->sprite, rect, c);
+                            m_art.Icon(painter, image->sprite, rect, c);
                         }
                         break;
                     }
                     if (plain) {
-                        FillRect(renderer, rect, c);
+                        painter.FillRect(rect, c);
                     } else if (hasLook && look->second.borderWidth > 0.0f) {
                         // The border as an outer panel, the sprite's colour inset within it.
                         const float b =
                             std::min({look->second.borderWidth * scale, rect.w * 0.5f, rect.h * 0.5f});
                         const SDL_Color edge =
                             ToColor(look->second.border, item.alpha * look->second.border.a);
-                        m_art.Panel(renderer, rect, edge, radius, true);
-                        m_art.Panel(renderer, {rect.x + b, rect.y + b, rect.w - 2 * b, rect.h - 2 * b}, c,
+                        m_art.Panel(painter, rect, edge, radius, true);
+                        m_art.Panel(painter, {rect.x + b, rect.y + b, rect.w - 2 * b, rect.h - 2 * b}, c,
                                     std::max(2.0f, radius - b), false);
                     } else {
-                        m_art.Panel(renderer, rect, c, radius, c.a > 200);
+                        m_art.Panel(painter, rect, c, radius, c.a > 200);
                     }
             }
         } else if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
             if (!m_open || text->text.empty())
                 continue;
             const int pixels = std::max(6, static_cast<int>(std::lround(text->fontSize * scale)));
-            int w = 0, h = 0;
-            SDL_Texture* tex = TextTexture(renderer, WithoutColourTags(text->text), pixels,
-                                           ToColor(text->color, item.alpha), w, h);
+            const PaintTexture* tex = TextTexture(WithoutColourTags(text->text), pixels);
             if (!tex)
                 continue;
+            const float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
             const glm::vec2 align = engine::AlignmentFactors(text->alignment);
-            SDL_FRect dst{rect.x + (rect.w - w) * align.x, rect.y + (rect.h - h) * align.y,
-                          static_cast<float>(w), static_cast<float>(h)};
-            SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+            painter.Copy(*tex, nullptr,
+                         SDL_FRect{rect.x + (rect.w - w) * align.x, rect.y + (rect.h - h) * align.y, w, h},
+                         ToColor(text->color, item.alpha));
         }
     }
     if (m_frame % 120 == 0)

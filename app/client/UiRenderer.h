@@ -1,17 +1,20 @@
 #pragma once
-// Draws the interface canvases over the world: images as coloured shapes (with their fill amount)
-// and texts with SDL2_ttf in the CJK font, so the Chinese texts read correctly; the more-games
-// creatives (PNG or JPEG from the network) as pictures decoded with SDL2_image.
+// Draws the interface canvases over the world through the Painter: images as coloured shapes
+// (with their fill amount) and texts with SDL2_ttf in the CJK font, so the Chinese texts read
+// correctly; the more-games creatives (PNG or JPEG from the network) as pictures decoded with
+// SDL2_image.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "app/client/Painter.h"
 #include "app/client/UiArt.h"
 
 namespace engine {
@@ -44,7 +47,7 @@ public:
     // Returns the number of looks taken.
     int LoadSpriteLooks(const std::filesystem::path& file);
 
-    void Draw(SDL_Renderer* renderer, const engine::SceneManager& scenes, int width, int height);
+    void Draw(Painter& p, const engine::SceneManager& scenes, int width, int height);
     // Where each canvas text Draw would draw lands in a window of `width` x `height`: the box of
     // its letters (not of its rectangle), in window pixels. Empty without a font.
     struct TextBox {
@@ -54,32 +57,25 @@ public:
     std::vector<TextBox> TextBoxes(const engine::SceneManager& scenes, int width, int height);
     // Images and texts that belong to no canvas live in the world (health bars over their owners,
     // damage numbers): drawn where the camera sees their object, bars one metre wide.
-    void DrawWorldSpace(SDL_Renderer* renderer, const engine::SceneManager& scenes,
-                        const ViewProjection& camera);
+    void DrawWorldSpace(Painter& p, const engine::SceneManager& scenes, const ViewProjection& camera);
     // An arrow at the screen's edge towards every marked object the camera does not show (zombies
     // coming in from off-screen), in the marker's colour.
-    void DrawOffScreenMarkers(SDL_Renderer* renderer, const engine::SceneManager& scenes,
-                              const ViewProjection& camera);
+    void DrawOffScreenMarkers(Painter& p, const engine::SceneManager& scenes, const ViewProjection& camera);
     // One line of text in a window-pixel rectangle, centred vertically; `alignX` 0 left .. 1 right.
-    void DrawText(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
-                  const SDL_FRect& rect, float alignX);
+    void DrawText(Painter& p, const std::string& text, int pixels, SDL_Color color, const SDL_FRect& rect,
+                  float alignX);
     // The generated panels and icons, for overlays drawn outside the canvases.
     UiArt& art() { return m_art; }
-    // The renderer the cached texts were made with is gone (it took their textures along).
-    void ForgetTextures() {
-        m_texts.clear();
-        m_art.Forget();
-    }
 
 private:
     TTF_Font* FontOfSize(int pixels);
     // The size of a text's letters at `pixels`, as the text's texture will have it.
     bool MeasureText(const std::string& text, int pixels, int& w, int& h);
-    SDL_Texture* TextTexture(SDL_Renderer* renderer, const std::string& text, int pixels, SDL_Color color,
-                             int& w, int& h);
+    // The text's letters in white at `pixels`, tinted when drawn; null when it cannot be made.
+    const PaintTexture* TextTexture(const std::string& text, int pixels);
     // The decoded picture of a more-games creative ("promo:<handle>"), or null when it is not
     // one or does not decode (remembered, so a bad picture is tried once).
-    SDL_Texture* CreativeTexture(SDL_Renderer* renderer, const std::string& sprite);
+    const PaintTexture* CreativeTexture(const std::string& sprite);
     void Evict();
 
     std::map<std::string, SpriteLook, std::less<>> m_looks;
@@ -88,13 +84,12 @@ private:
     bool m_open = false;
     std::map<int, TTF_Font*> m_fonts;
     struct Cached {
-        SDL_Texture* texture;
-        int w, h;
+        std::unique_ptr<PaintTexture> texture;
         int lastUse;
     };
-    std::map<std::tuple<std::string, int, Uint32>, Cached> m_texts;
+    std::map<std::pair<std::string, int>, Cached> m_texts;
     int m_frame = 0;
-    std::map<std::string, SDL_Texture*> m_creatives;
+    std::map<std::string, std::unique_ptr<PaintTexture>> m_creatives;
 };
 
 }  // namespace client

@@ -1,4 +1,4 @@
-// The equipment screen's pictures as the window draws them, on a software renderer: the soldier
+// The equipment screen's pictures as the window draws them, through OpenGL: the soldier
 // preview wears what is equipped in its rarity's colour and turns with the drag, and every
 // equipment and turret sprite the content names has a generated shape.
 #include <SDL2/SDL.h>
@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/client/Painter.h"
 #include "app/client/PreviewDraw.h"
 #include "app/client/UiArt.h"
+#include "client/GlTestContext.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -44,21 +46,33 @@ class PreviewDrawTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (client_test::RanUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(),
+                                      data.path())) {
+            rerun = true;
+            return;
+        }
+        std::string error;
+        ASSERT_TRUE(context.Open(error)) << error;
+        ASSERT_TRUE(painter.Init(error)) << error;
+        target.emplace(kWidth, kHeight);
         ASSERT_TRUE(BootToLobby());
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface, nullptr);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         art.emplace();
     }
     void TearDown() override {
-        art.reset();  // its textures go before their renderer
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (surface)
-            SDL_FreeSurface(surface);
+        art.reset();  // its pictures go before their context
+        target.reset();
         GameFixture::TearDown();
+    }
+
+    // Draws one thing into the cleared target; its pixels (0xAARRGGBB), rows from the top.
+    template <typename DrawFn>
+    std::vector<Uint32> Paint(int width, int height, DrawFn&& draw) {
+        target->Clear();
+        painter.Begin(kWidth, kHeight);
+        draw();
+        painter.End();
+        return target->Pixels(width, height);
     }
 
     void Equip(const std::string& id, EquipmentType slot, Rarity rarity) {
@@ -77,19 +91,13 @@ protected:
 
     // The preview drawn alone; its pixels (0xAARRGGBB).
     std::vector<Uint32> Draw(const engine::Image& image, bool* drawn = nullptr) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        SDL_RenderClear(renderer);
-        const bool did =
-            client::DrawSoldierPreview(renderer, *art, image, SDL_FRect{0, 0, kWidth, kHeight}, kBackdrop);
+        bool did = false;
+        auto pixels = Paint(kWidth, kHeight, [&] {
+            did =
+                client::DrawSoldierPreview(painter, *art, image, SDL_FRect{0, 0, kWidth, kHeight}, kBackdrop);
+        });
         if (drawn)
             *drawn = did;
-        SDL_RenderPresent(renderer);
-        std::vector<Uint32> pixels;
-        for (int y = 0; y < kHeight; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                              y * surface->pitch);
-            pixels.insert(pixels.end(), row, row + kWidth);
-        }
         return pixels;
     }
     std::vector<Uint32> DrawPreview() { return Draw(*Preview()->gameObject().GetComponent<engine::Image>()); }
@@ -110,8 +118,10 @@ protected:
             glm::vec3(RarityColour(UiEquipmentSystemBrain::Instance()->RarityEffect(), rarity)) * 255.0f);
     }
 
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    bool rerun = false;  // the test ran in a child process under Xvfb
+    client_test::HiddenGlContext context;
+    client::Painter painter;
+    std::optional<client_test::PaintTarget> target;
     std::optional<client::UiArt> art;
 };
 
@@ -124,6 +134,8 @@ int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
 }
 
 TEST_F(PreviewDrawTest, TheSoldierWearsTheEquippedPiecesInTheirRarityColours) {
+    if (rerun)
+        return;
     Equip("CAPTAIN ARMOR", EquipmentType::Armor, Rarity::LEGENDARY);
     Equip("CORPORAL BOOT", EquipmentType::Boot, Rarity::MYTHICAL);
     OpenEquipment();
@@ -149,6 +161,8 @@ TEST_F(PreviewDrawTest, TheSoldierWearsTheEquippedPiecesInTheirRarityColours) {
 }
 
 TEST_F(PreviewDrawTest, TheDrawingTurnsWithTheDragAndNotWithAStillFinger) {
+    if (rerun)
+        return;
     Equip("SHOTGUN", EquipmentType::Weapon, Rarity::EPIC);
     OpenEquipment();
     const std::vector<Uint32> start = DrawPreview();
@@ -170,6 +184,8 @@ TEST_F(PreviewDrawTest, TheDrawingTurnsWithTheDragAndNotWithAStillFinger) {
 }
 
 TEST_F(PreviewDrawTest, EveryEquipmentAndTurretSpriteOfTheContentHasItsOwnShape) {
+    if (rerun)
+        return;
     std::set<std::string> pictures, icons;
     const nlohmann::json catalogue = ReadShipped("data/equipment/item_templates.json");
     for (const auto& [slot, sprite] : catalogue["dictEquipmentTypeIcons"].items()) {
@@ -202,15 +218,11 @@ TEST_F(PreviewDrawTest, EveryEquipmentAndTurretSpriteOfTheContentHasItsOwnShape)
     std::vector<std::vector<Uint32>> drawn;
     for (const char* sprite : {"item_ak47_epic", "item_major_backpack_epic", "item_major_helmet_epic",
                                "item_major_armor_epic", "item_major_boot_epic"}) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        SDL_RenderClear(renderer);
-        ASSERT_TRUE(art->Icon(renderer, sprite, SDL_FRect{0, 0, 96, 96}, SDL_Color{235, 235, 242, 255}));
-        std::vector<Uint32> pixels;
-        for (int y = 0; y < 96; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                              y * surface->pitch);
-            pixels.insert(pixels.end(), row, row + 96);
-        }
+        bool shown = false;
+        const std::vector<Uint32> pixels = Paint(96, 96, [&] {
+            shown = art->Icon(painter, sprite, SDL_FRect{0, 0, 96, 96}, SDL_Color{235, 235, 242, 255});
+        });
+        ASSERT_TRUE(shown) << sprite;
         EXPECT_GT(OfRarity(pixels, Rarity::EPIC), 300) << sprite;
         for (const auto& before : drawn)
             EXPECT_GT(Differing(before, pixels), 300) << sprite;
