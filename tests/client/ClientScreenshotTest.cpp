@@ -21,13 +21,29 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/Boot.h"
 #include "game/GameModule.h"
+#include "game/bunker/BunkerEntry.h"
+#include "game/bunker/BunkerManager.h"
+#include "game/bunker/TurretUpgrade.h"
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
+#include "game/core/EventManager.h"
+#include "game/core/Events.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingStartManager.h"
+#include "game/shop/ShopTypes.h"
+#include "game/shop/SurvivorShopDataManager.h"
+#include "game/skills/SkillUISystem.h"
 #include "game/ui/UICanvas.h"
+#include "game/ui/UiLose.h"
+#include "game/ui/UiPause.h"
+#include "game/ui/UiWin.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -758,6 +774,8 @@ struct LayoutCase {
     const char* lang;
     int width, height;
 };
+constexpr LayoutCase kLayoutCases[] = {
+    {"zh", 540, 960}, {"zh", 1080, 1920}, {"en", 540, 960}, {"en", 1080, 1920}};
 
 // Letters of two texts of one screen that cross each other by more than a sliver.
 bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
@@ -774,34 +792,90 @@ std::string PathOf(const engine::GameObject& object) {
     return path;
 }
 
-TEST(ScreenLayoutTest, NoScreensTextsCrossEachOtherInEitherLanguageAtEitherSize) {
-    constexpr double kStep = 1.0 / 60.0;
-    const LayoutCase cases[] = {{"zh", 540, 960}, {"zh", 1080, 1920}, {"en", 540, 960}, {"en", 1080, 1920}};
-    client::UiRenderer ui;
-    std::string error;
-    ASSERT_TRUE(ui.Open("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", error)) << error;
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+bool Below(const engine::Transform& t, const engine::Transform& root) {
+    for (const engine::Transform* p = &t; p != nullptr; p = p->parent()) {
+        if (p == &root)
+            return true;
+    }
+    return false;
+}
+
+// Boots the game in one language and window size, and checks screens as the window would draw
+// them in that state. A crossing seen again in a later look at the same screen is told once.
+class LayoutRun {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    LayoutRun(client::UiRenderer& ui, const LayoutCase& c) : m_ui(ui), m_case(c) {
         game::RegisterGameComponents();
         game::BootOptions options;
         options.assetsDir = ZD_SOURCE_ASSETS_DIR;
         options.lang = c.lang;
-        game::Booted booted = game::Boot(options);
-        ASSERT_TRUE(booted.engine);
-        engine::Engine& eng = *booted.engine;
+        m_booted = game::Boot(options);
+        if (!m_booted.engine)
+            return;
         engine::Input::Current()->SetScreenSize({static_cast<float>(c.width), static_cast<float>(c.height)});
         auto settled = [&] {
             auto* gm = game::GameManager::Instance();
-            const auto* loading = eng.scenes().FindObjectOfType<game::LoadingStartManager>(true);
+            const auto* loading = Scenes().FindObjectOfType<game::LoadingStartManager>(true);
             return gm && !gm->IsLevelLoading && gm->GetLevelManager() && (!loading || loading->GameLoaded);
         };
         for (int i = 0; i < 60 * 10 && !settled(); ++i)
-            eng.Frame(kStep);
-        ASSERT_TRUE(settled());
+            Frames(1);
+        m_ready = settled();
+    }
+    // The lobby of the first level is up.
+    bool Ready() const { return m_ready; }
+    engine::SceneManager& Scenes() { return m_booted.engine->scenes(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            m_booted.engine->Frame(kStep);
+    }
+    // Runs `frames` frames and looks at every shown screen each `every` of them.
+    void Watch(int frames, int every) {
+        for (int done = 0; done < frames; done += every) {
+            Frames(every);
+            CheckShownScreens();
+        }
+    }
+
+    // No two texts under `root` cross. Returns how many texts it holds.
+    std::size_t CheckScreen(const engine::Transform& root) {
+        std::vector<client::UiRenderer::TextBox> mine;
+        for (const auto& box : Seen()) {
+            if (Below(box.text->transform(), root))
+                mine.push_back(box);
+        }
+        CheckApart(mine);
+        return mine.size();
+    }
+    // Every screen the player sees now, each on its own: an open game screen (its texts, popups
+    // inside it included), or the texts of a canvas outside any game screen (the level's play
+    // interface, the bunker's). Returns the number of screens with texts.
+    int CheckShownScreens() {
+        std::map<const engine::Transform*, std::vector<client::UiRenderer::TextBox>> screens;
+        for (const auto& box : Seen()) {
+            const engine::Transform* screen = nullptr;
+            for (const engine::Transform* t = &box.text->transform(); t != nullptr; t = t->parent()) {
+                if (t->gameObject().GetComponent<game::UICanvas>() != nullptr)
+                    screen = t;  // the outermost game screen
+                else if (screen == nullptr && t->gameObject().GetComponent<engine::Canvas>() != nullptr)
+                    screen = t;
+            }
+            if (screen != nullptr)
+                screens[screen].push_back(box);
+        }
+        for (const auto& [screen, boxes] : screens)
+            CheckApart(boxes);
+        return static_cast<int>(screens.size());
+    }
+    // Each game screen of the scenes opened in turn, over its parent screens, with its opening
+    // run through. Returns the number of screens with texts.
+    int CheckEveryGameScreen() {
         std::vector<engine::Ref<game::UICanvas>> screens;
-        for (game::UICanvas* screen : eng.scenes().FindObjectsOfType<game::UICanvas>(true))
+        for (game::UICanvas* screen : Scenes().FindObjectsOfType<game::UICanvas>(true))
             screens.emplace_back(screen);
-        ASSERT_GT(screens.size(), 5u);
+        EXPECT_GT(screens.size(), 5u);
         int checked = 0;
         for (auto& ref : screens) {
             game::UICanvas* screen = ref.Get();
@@ -820,43 +894,214 @@ TEST(ScreenLayoutTest, NoScreensTextsCrossEachOtherInEitherLanguageAtEitherSize)
                     s->Show(true);
                 }
             }
-            for (int i = 0; i < 90; ++i)  // opening tweens run their course
-                eng.Frame(kStep);
+            Frames(90);  // opening tweens run their course
             if (!ref)
                 continue;
-            const engine::Transform& root = screen->transform();
-            auto under = [&](const engine::Text* text) {
-                for (const engine::Transform* t = &text->transform(); t != nullptr; t = t->parent()) {
-                    if (t == &root)
-                        return true;
-                }
-                return false;
-            };
-            std::vector<client::UiRenderer::TextBox> mine;
-            for (const auto& box : ui.TextBoxes(eng.scenes(), c.width, c.height)) {
-                if (under(box.text))
-                    mine.push_back(box);
-            }
-            checked += mine.empty() ? 0 : 1;
-            for (std::size_t a = 0; a < mine.size(); ++a) {
-                for (std::size_t b = a + 1; b < mine.size(); ++b) {
-                    EXPECT_FALSE(Overlap(mine[a].box, mine[b].box))
-                        << "\"" << mine[a].text->text << "\" (" << PathOf(mine[a].text->gameObject())
-                        << ") crosses \"" << mine[b].text->text << "\" ("
-                        << PathOf(mine[b].text->gameObject()) << ") at " << mine[a].box.x << ","
-                        << mine[a].box.y << " " << mine[a].box.w << "x" << mine[a].box.h << " and "
-                        << mine[b].box.x << "," << mine[b].box.y << " " << mine[b].box.w << "x"
-                        << mine[b].box.h;
-                }
-            }
+            checked += CheckScreen(screen->transform()) > 0 ? 1 : 0;
             for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
                 if (*it)
                     (*it)->Show(false);
             }
-            for (int i = 0; i < 30; ++i)
-                eng.Frame(kStep);
+            Frames(30);
         }
-        EXPECT_GT(checked, 5) << "screens with texts";
+        return checked;
+    }
+    // Each hidden panel of a canvas outside the game screens (the bunker's shop, its turret
+    // card, its tutorial) shown in turn, alone over what the canvas shows anyway. `before` runs
+    // once the panel is up (to fill it as the game would). Returns the number of panels with texts.
+    template <class Fill>
+    int CheckEveryPanel(const engine::Canvas& canvas, Fill before) {
+        std::vector<engine::Ref<engine::GameObject>> hidden;
+        for (const engine::Transform* child : canvas.transform().children()) {
+            if (!child->gameObject().activeSelf())
+                hidden.emplace_back(&child->gameObject());
+        }
+        int withTexts = 0;
+        for (auto& panel : hidden) {
+            if (!panel)
+                continue;
+            panel->SetActive(true);
+            before();
+            Frames(30);
+            if (!panel)
+                continue;
+            std::size_t own = 0;
+            for (const auto& box : m_ui.TextBoxes(Scenes(), m_case.width, m_case.height))
+                own += Below(box.text->transform(), panel->transform()) ? 1 : 0;
+            withTexts += own > 0 ? 1 : 0;
+            CheckScreen(canvas.transform());
+            panel->SetActive(false);
+            Frames(2);
+        }
+        return withTexts;
+    }
+
+private:
+    // The texts the window draws that the player can see: a control's label wholly under a cover
+    // of the same control drawn over it at least 80% opaque is not (a skill button's cooldown
+    // cover hides the button's name and shows the countdown in its place).
+    std::vector<client::UiRenderer::TextBox> Seen() {
+        constexpr float kOpaque = 0.8f;
+        const float height = static_cast<float>(m_case.height);
+        const std::vector<engine::UiDrawItem> items = engine::CollectDrawList(Scenes());
+        std::map<const engine::Graphic*, std::size_t> order;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            order.emplace(items[i].graphic, i);
+        std::vector<client::UiRenderer::TextBox> seen;
+        for (const auto& box : m_ui.TextBoxes(Scenes(), m_case.width, m_case.height)) {
+            const auto at = order.find(box.text);
+            const engine::Transform* parent = box.text->transform().parent();
+            bool covered = false;
+            for (std::size_t j = at == order.end() ? items.size() : at->second + 1;
+                 j < items.size() && !covered; ++j) {
+                const engine::UiDrawItem& over = items[j];
+                if (dynamic_cast<const engine::Image*>(over.graphic) == nullptr || over.alpha < kOpaque ||
+                    over.canvas == nullptr || parent == nullptr || !Below(over.graphic->transform(), *parent))
+                    continue;
+                const float scale = over.canvas->ScaleFactor();
+                const float left = over.rect.min.x * scale, top = height - over.rect.max().y * scale;
+                covered = left <= box.box.x && top <= box.box.y &&
+                          box.box.x + box.box.w <= left + over.rect.size.x * scale &&
+                          box.box.y + box.box.h <= top + over.rect.size.y * scale;
+            }
+            if (!covered)
+                seen.push_back(box);
+        }
+        return seen;
+    }
+
+    void CheckApart(const std::vector<client::UiRenderer::TextBox>& mine) {
+        for (std::size_t a = 0; a < mine.size(); ++a) {
+            for (std::size_t b = a + 1; b < mine.size(); ++b) {
+                if (!Overlap(mine[a].box, mine[b].box))
+                    continue;
+                const std::string pathA = PathOf(mine[a].text->gameObject()),
+                                  pathB = PathOf(mine[b].text->gameObject());
+                if (!m_told.insert(pathA + "|" + pathB).second)
+                    continue;
+                ADD_FAILURE() << "\"" << mine[a].text->text << "\" (" << pathA << ") crosses \""
+                              << mine[b].text->text << "\" (" << pathB << ") at " << mine[a].box.x << ","
+                              << mine[a].box.y << " " << mine[a].box.w << "x" << mine[a].box.h << " and "
+                              << mine[b].box.x << "," << mine[b].box.y << " " << mine[b].box.w << "x"
+                              << mine[b].box.h;
+            }
+        }
+    }
+
+    client::UiRenderer& m_ui;
+    LayoutCase m_case;
+    game::Booted m_booted;
+    bool m_ready = false;
+    std::set<std::string> m_told;
+};
+
+class ScreenLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(ui.Open("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", error)) << error;
+    }
+    static std::string Name(const LayoutCase& c) {
+        return std::string(c.lang) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
+    }
+    client::UiRenderer ui;
+};
+
+TEST_F(ScreenLayoutTest, NoScreensTextsCrossEachOtherInEitherLanguageAtEitherSize) {
+    for (const LayoutCase& c : kLayoutCases) {
+        SCOPED_TRACE(Name(c));
+        LayoutRun run(ui, c);
+        ASSERT_TRUE(run.Ready());
+        EXPECT_GT(run.CheckEveryGameScreen(), 5) << "screens with texts";
+    }
+}
+
+// In a level: the play interface as the first level runs (its tutorial, the wave texts, the skill
+// buttons under their countdowns), the pause, the lose screen with its revive countdown, and the
+// win screen with its rewards.
+TEST_F(ScreenLayoutTest, NoLevelScreensTextsCrossInPlayPauseLoseOrWin) {
+    for (const LayoutCase& c : kLayoutCases) {
+        SCOPED_TRACE(Name(c));
+        LayoutRun run(ui, c);
+        ASSERT_TRUE(run.Ready());
+        auto* gm = game::GameManager::Instance();
+        gm->StartLevel();
+        engine::Input::Current()->FeedPrimaryButton(true);
+        run.Frames(1);
+        engine::Input::Current()->FeedPrimaryButton(false);
+        run.Frames(1);
+        ASSERT_EQ(gm->GameStateController()->CurrentGameState, game::GameState::IN_GAME);
+        auto* soldier = game::PlayerStateMachine::Instance();
+        ASSERT_TRUE(soldier && soldier->m_health);
+        soldier->m_health->Invincible = true;
+        run.Watch(240, 20);
+        EXPECT_GE(run.CheckShownScreens(), 1) << "the play interface";
+        for (auto* skills : run.Scenes().FindObjectsOfType<game::SkillUISystem>()) {
+            for (auto* button : skills->gameObject().GetComponentsInChildren<engine::Button>())
+                button->Click();
+        }
+        run.Watch(300, 20);
+
+        // The play interface's pause button, then the pause screen's continue.
+        engine::Button* pause = nullptr;
+        for (auto* button : run.Scenes().FindObjectsOfType<engine::Button>()) {
+            if (button->gameObject().Name() == "BtnPause")
+                pause = button;
+        }
+        ASSERT_TRUE(pause && pause->Click());
+        run.Watch(90, 30);
+        auto* paused = run.Scenes().FindObjectOfType<game::UiPause>();
+        ASSERT_TRUE(paused && paused->IsShow());
+        paused->OnClickBtnContinue();
+        run.Frames(30);
+
+        game::EventManager::Broadcast(game::Events::PlayerDeathEvent);
+        run.Watch(300, 20);  // the revive countdown, then the retry fading in
+        ASSERT_EQ(gm->GameStateController()->CurrentGameState, game::GameState::END_GAME);
+        auto* lose = run.Scenes().FindObjectOfType<game::UiLose>();
+        ASSERT_NE(lose, nullptr);
+        lose->OnReward();
+        run.Frames(60);
+        ASSERT_EQ(gm->GameStateController()->CurrentGameState, game::GameState::IN_GAME) << "revived";
+
+        game::EventManager::Broadcast(game::Events::LevelWinEvent);
+        run.Watch(360, 20);
+        ASSERT_EQ(gm->GameStateController()->CurrentGameState, game::GameState::END_GAME);
+        EXPECT_NE(run.Scenes().FindObjectOfType<game::UiWin>(), nullptr);
+    }
+}
+
+// The bunker as the lobby's button enters it, then each of its panels: the turret shop, the
+// turret card (filled from a turret's upgrade spot) and the tutorial.
+TEST_F(ScreenLayoutTest, NoBunkerScreensTextsCrossItsPanelsOpenedInTurn) {
+    for (const LayoutCase& c : kLayoutCases) {
+        SCOPED_TRACE(Name(c));
+        LayoutRun run(ui, c);
+        ASSERT_TRUE(run.Ready());
+        // Every turret unlocked: the shop lists all of them.
+        for (int kind = 0; kind < game::kTowerTypeShopCount; ++kind)
+            game::SurvivorShopDataManager::SetItemTowerUnlock(static_cast<game::TowerTypeShop>(kind), true);
+        auto* entry = run.Scenes().FindObjectOfType<game::BunkerEntry>();
+        ASSERT_NE(entry, nullptr);
+        entry->OnEnterBunker();
+        auto* gm = game::GameManager::Instance();
+        for (int i = 0; i < 600 && (gm->IsLevelLoading ||
+                                    gm->GameStateController()->CurrentGameState != game::GameState::TYCOON);
+             ++i)
+            run.Frames(1);
+        ASSERT_EQ(gm->GameStateController()->CurrentGameState, game::GameState::TYCOON);
+        run.Watch(120, 20);
+        const engine::Canvas* bunkerCanvas = nullptr;
+        for (auto* canvas : run.Scenes().FindObjectsOfType<engine::Canvas>()) {
+            if (canvas->GetComponent<game::BunkerUIManager>() != nullptr)
+                bunkerCanvas = canvas;
+        }
+        ASSERT_NE(bunkerCanvas, nullptr);
+        auto fillCards = [&] {
+            for (auto* spot : run.Scenes().FindObjectsOfType<game::UpgradeHandler>())
+                spot->ChangeIndex();
+        };
+        EXPECT_GE(run.CheckEveryPanel(*bunkerCanvas, fillCards), 3) << "bunker panels with texts";
     }
 }
 
