@@ -215,12 +215,21 @@ void UiRenderer::DrawWorldSpace(Painter& painter, const engine::SceneManager& sc
         auto p = camera.Project(text->transform().position());
         if (!p)
             continue;
-        // Damage numbers read over any ground: light digits (a dark colour gives way to white)
-        // inside a dark outline.
-        const int pixels = std::clamp(static_cast<int>(pixelsPerMetreAtOne / p->z * 0.55f), 14, 72);
+        // Damage numbers read over any ground: light digits inside a dark outline. A dark colour
+        // is lightened towards white only as far as it must be, so a red number stays red. They
+        // grow and shrink as their object's scale does (the pop of a fresh hit).
+        const glm::vec3 scale = text->transform().lossyScale();
+        const float grow = std::clamp(std::max({scale.x, scale.y, scale.z}), 0.0f, 4.0f);
+        if (grow <= 0.01f)
+            continue;
+        const int pixels = std::clamp(static_cast<int>(pixelsPerMetreAtOne / p->z * 0.55f * grow), 10, 120);
         glm::vec4 colour = text->color;
-        if (0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b < 0.5f)
-            colour = glm::vec4(1.0f, 1.0f, 1.0f, colour.a);
+        const float light = 0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b;
+        constexpr float kReadable = 0.5f;
+        if (light < kReadable) {
+            const float toWhite = (kReadable - light) / (1.0f - light);
+            colour = glm::vec4(glm::mix(glm::vec3(colour), glm::vec3(1.0f), toWhite), colour.a);
+        }
         const SDL_FRect box{p->x - 100, p->y - pixels, 200, static_cast<float>(pixels) * 2};
         const float o = std::max(1.0f, static_cast<float>(pixels) / 14.0f);
         const SDL_Color outline{20, 16, 14, static_cast<Uint8>(std::clamp(colour.a, 0.0f, 1.0f) * 230.0f)};

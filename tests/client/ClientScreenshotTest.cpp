@@ -14,6 +14,7 @@
 
 #include "app/client/GlWorld.h"
 #include "app/client/UiRenderer.h"
+#include "client/GlTestContext.h"
 #include "engine/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
@@ -565,26 +566,11 @@ protected:
     void TearDown() override {
         eng.reset();
         world.reset();
-        if (gl)
-            SDL_GL_DeleteContext(gl);
-        if (window)
-            SDL_DestroyWindow(window);
     }
     // An OpenGL context on a hidden window, and level 10 in play with the soldier unhurt.
     bool Open(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
+        if (!context.Open(error))
             return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window = SDL_CreateWindow("world", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        gl = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!gl) {
-            error = SDL_GetError();
-            return false;
-        }
         world = std::make_unique<client::GlWorld>();
         if (!world->Init(error))
             return false;
@@ -635,33 +621,16 @@ protected:
     }
 
     testing_support::TempDir data;
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
+    client_test::HiddenGlContext context;
     std::unique_ptr<client::GlWorld> world;
     std::unique_ptr<engine::Engine> eng;
     game::PlayerStateMachine* soldier = nullptr;
 };
 
-// The world needs an OpenGL context: without a display this test runs itself again under Xvfb.
-bool RanUnderXvfb(const std::string& filter, const testing_support::TempDir& data) {
-    if (std::getenv("DISPLAY") != nullptr)
-        return false;
-    if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        ADD_FAILURE() << "no display and no xvfb-run";
-        return true;
-    }
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string log = (data.path() / "xvfb.log").string();
-    const int rc = Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
-                         "' --gtest_filter='" + filter + "' >'" + log + "' 2>&1");
-    std::stringstream out;
-    out << std::ifstream(log).rdbuf();
-    EXPECT_EQ(rc, 0) << out.str();
-    return true;
-}
-
 TEST_F(WorldPictureTest, EveryZombieKindShowsInItsOwnColoursBesideAnExplosion) {
-    if (RanUnderXvfb("WorldPictureTest.EveryZombieKindShowsInItsOwnColoursBesideAnExplosion", data))
+    // The world needs an OpenGL context: without a display this test runs itself again under Xvfb.
+    if (client_test::RanUnderXvfb("WorldPictureTest.EveryZombieKindShowsInItsOwnColoursBesideAnExplosion",
+                                  data.path()))
         return;
     std::string error;
     ASSERT_TRUE(Open(error)) << error;
