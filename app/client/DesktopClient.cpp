@@ -253,6 +253,7 @@ int ShowContentFault(SdlSession& sdl, GlWorld& gl, Painter& painter, UiRenderer&
         gl.BeginFrame(windowW, windowH);
         gl.BeginInterface(fit);
         painter.Begin(w, h);
+        painter.FillRect(SDL_FRect{0, 0, static_cast<float>(w), static_cast<float>(h)}, {24, 28, 34, 255});
         const float lineHeight = static_cast<float>(h) * 0.035f;
         float y = static_cast<float>(h) * 0.3f;
         ui.DrawText(painter, "The game content cannot be used", static_cast<int>(lineHeight * 0.8f),

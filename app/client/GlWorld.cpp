@@ -626,10 +626,24 @@ void GlWorld::BeginFrame(int windowWidth, int windowHeight) {
     ResizeFrame(std::max(1, windowWidth), std::max(1, windowHeight));
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
     glViewport(0, 0, m_frameW, m_frameH);
-    glDisable(GL_SCISSOR_TEST);
+    // Only the bands round the canvas show the backdrop: the canvas itself is covered by the
+    // world (or the interface's own backdrop), so clearing it too would fill every pixel twice.
+    const CanvasFit fit = FitCanvas(m_frameW, m_frameH);
     glClearColor(24 / 255.0f, 28 / 255.0f, 34 / 255.0f, 1.0f);
-    // The world clears its own depth; only the backdrop round the canvas needs this one.
-    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    const int canvasBottom = m_frameH - fit.y - fit.height;
+    const std::array<std::array<int, 4>, 4> bands = {
+        {{0, 0, fit.x, m_frameH},
+         {fit.x + fit.width, 0, m_frameW - fit.x - fit.width, m_frameH},
+         {fit.x, 0, fit.width, canvasBottom},
+         {fit.x, canvasBottom + fit.height, fit.width, fit.y}}};
+    for (const auto& [x, y, w, h] : bands) {
+        if (w <= 0 || h <= 0)
+            continue;
+        glScissor(x, y, w, h);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit, float seconds) {
