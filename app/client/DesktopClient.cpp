@@ -325,6 +325,8 @@ int RunDesktopClient(const ClientOptions& options) {
         std::cerr << "zombie-defense: cannot draw the world (" << glError << ")\n";
         return 2;
     }
+    // A shown window is drawn into directly; a screenshot is drawn off-screen and read back.
+    gl.DrawToWindow(!screenshot);
     Painter painter;
     if (std::string glError; !painter.Init(glError)) {
         std::cerr << "zombie-defense: cannot draw the interface (" << glError << ")\n";

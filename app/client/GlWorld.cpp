@@ -613,6 +613,11 @@ void SizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& width, int& heig
 }  // namespace
 
 void GlWorld::ResizeFrame(int w, int h) {
+    if (m_toWindow) {
+        m_frameW = w;
+        m_frameH = h;
+        return;
+    }
     SizeTarget(m_frameFbo, m_frameColor, m_frameDepth, m_frameW, m_frameH, w, h, GL_NEAREST);
 }
 
@@ -624,7 +629,7 @@ void GlWorld::ResizeWorld(int w, int h) {
 void GlWorld::BeginFrame(int windowWidth, int windowHeight) {
     m_worldPending = false;
     ResizeFrame(std::max(1, windowWidth), std::max(1, windowHeight));
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     glViewport(0, 0, m_frameW, m_frameH);
     // Only the bands round the canvas show the backdrop: the canvas itself is covered by the
     // world (or the interface's own backdrop), so clearing it too would fill every pixel twice.
@@ -996,7 +1001,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, worldW, worldH);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
         glViewport(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(fit.x, m_frameH - fit.y - fit.height, fit.width, fit.height);
@@ -1065,7 +1070,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     glDisable(GL_SCISSOR_TEST);
     m_worldPending = scaled;
     m_worldFit = fit;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     m_lastBatchCount = static_cast<int>(batches.size());
     // Let the rasteriser start on the world while the interface is being drawn.
     glFlush();
@@ -1078,7 +1083,7 @@ void GlWorld::BeginInterface(const CanvasFit& fit) {
     // The world first, scaled up by a plain copy; the interface is then drawn over it, clipped to
     // the canvas as a phone's screen clips it.
     ResolveWorld();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     const int y = m_frameH - fit.y - fit.height;
     glViewport(fit.x, y, fit.width, fit.height);
     glEnable(GL_SCISSOR_TEST);
@@ -1091,7 +1096,7 @@ void GlWorld::ResolveWorld() {
     m_worldPending = false;
     // Drawn as a rectangle rather than copied with glBlitFramebuffer: the software rasteriser
     // spreads a draw over its threads, and a scaled blit there costs several times as much.
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     const CanvasFit& fit = m_worldFit;
     const int y0 = m_frameH - fit.y - fit.height;
     glViewport(fit.x, y0, fit.width, fit.height);
@@ -1111,9 +1116,13 @@ void GlWorld::ResolveWorld() {
 
 void GlWorld::Present(SDL_Window* window) {
     ResolveWorld();
+    if (m_toWindow) {
+        SDL_GL_SwapWindow(window);
+        return;
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FrameTarget());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m_frameW, m_frameH, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1125,7 +1134,7 @@ std::vector<std::uint8_t> GlWorld::ReadFrame() {
     glDisable(GL_SCISSOR_TEST);
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(m_frameW) * static_cast<std::size_t>(m_frameH) *
                                    4);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, m_frameW, m_frameH, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // OpenGL counts rows from the bottom, a picture from the top.

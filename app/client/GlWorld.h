@@ -5,8 +5,8 @@
 // built at start-up and animated from their animator states, pickups, projectiles and effects.
 // The interface is drawn over the world by the client's Painter, in the same frame.
 //
-// Everything is drawn into an off-screen frame of the window's size, so a hidden window (the
-// screenshot runs) reads back the same pixels a shown one presents.
+// A hidden window (the screenshot runs) draws into an off-screen frame of the window's size and
+// reads it back; a shown one draws the same passes straight into the window.
 #include <SDL2/SDL.h>
 
 #include <cstddef>
@@ -40,7 +40,11 @@ public:
     // Needs a current OpenGL 3.3 core context; false with a reason when shaders or buffers fail.
     bool Init(std::string& error);
 
-    // Starts a frame of the window's size: the whole window is cleared to the backdrop.
+    // Frames go straight into the window's own buffer, not through the off-screen frame: one
+    // copy of every pixel less each frame. A window drawn so cannot be read back (ReadFrame,
+    // SavePng); set before the first frame.
+    void DrawToWindow(bool on) { m_toWindow = on; }
+    // Starts a frame of the window's size: the bands round the canvas are cleared to the backdrop.
     void BeginFrame(int windowWidth, int windowHeight);
     // The world through the main camera, inside the canvas rectangle.
     void DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit, float seconds);
@@ -79,6 +83,8 @@ private:
     void PointInstances(const Mesh& mesh, std::size_t first) const;
     // Copies the scaled-up world into the frame, once a frame, before anything goes over it.
     void ResolveWorld();
+    // Where the frame is drawn: the off-screen frame, or the window's buffer (0).
+    unsigned FrameTarget() const { return m_toWindow ? 0u : m_frameFbo; }
 
     ViewProjection m_camera;
     int m_lastDrawCount = 0;
@@ -91,6 +97,7 @@ private:
     // Set when DrawWorld left the world in its smaller frame, to be scaled into the canvas.
     bool m_worldPending = false;
     CanvasFit m_worldFit;
+    bool m_toWindow = false;
     unsigned m_frameFbo = 0, m_frameColor = 0, m_frameDepth = 0;
     int m_frameW = 0, m_frameH = 0;
     unsigned m_worldFbo = 0, m_worldColor = 0, m_worldDepth = 0;
