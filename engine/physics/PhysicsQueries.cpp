@@ -1,7 +1,5 @@
 // Queries: sphere overlaps, ray and sphere casts, and the solid sweeps of character
 // controllers, over Bullet's world and the swept triggers it does not hold.
-#include <type_traits>
-
 #include "engine/physics/PhysicsWorldInternal.h"
 
 namespace engine {
@@ -24,13 +22,12 @@ using ClosestSweep = Filtered<btCollisionWorld::ClosestConvexResultCallback>;
 template <class Base>
 struct FilteredRay final : Filtered<Base> {
     using Filtered<Base>::Filtered;
+    // By Bullet's own rule for its bodies: only hits short of the callback's closest fraction count
+    // (1 for all-hits callbacks), so a trigger touching the very end of the ray is missed by both
+    // kinds of cast alike.
     void AddSwept(btCollisionWorld::LocalRayResult& result) {
-        // The closest-hit callback leaves it to its caller to pass only nearer hits.
-        if constexpr (std::is_same_v<Base, btCollisionWorld::ClosestRayResultCallback>) {
-            if (result.m_hitFraction >= this->m_closestHitFraction)
-                return;
-        }
-        this->addSingleResult(result, true);
+        if (result.m_hitFraction < this->m_closestHitFraction)
+            this->addSingleResult(result, true);
     }
 };
 using ClosestRay = FilteredRay<btCollisionWorld::ClosestRayResultCallback>;

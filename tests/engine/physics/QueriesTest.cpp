@@ -127,6 +127,10 @@ TEST_F(QueriesTest, RaycastHitsTheNearestOfRaycastAll) {
         {"bullet off by default", {0, 0, 0}, {0, 0, 1}, 100.0f, kAll, Q::UseGlobal, false, "Crate", 4.0f},
         {"bullet asked for", {0, 0, 0}, {0, 0, 2}, 100.0f, kAll, Q::Collide, false, "Bullet", 1.5f},
         {"bullet masked out", {0, 0, 0}, {0, 0, 1}, 100.0f, ~(1u << 12), Q::Collide, true, "Crate", 4.0f},
+        // A shape touching the very end of the ray is no hit, bullets included.
+        {"bullet at the very end", {0, 0, 0}, {0, 0, 1}, 1.5f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"crate at the very end", {0, 0, 2}, {0, 0, 1}, 2.0f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"zone at the very end", {-6, 0, 0}, {1, 0, 0}, 2.0f, kAll, Q::Collide, true, nullptr, 0.0f},
         {"short of the bullet", {0, 0, 0}, {0, 0, 1}, 1.4f, kAll, Q::Collide, true, nullptr, 0.0f},
         {"from inside the bullet", {0, 0, 2}, {0, 0, 1}, 100.0f, kAll, Q::Collide, true, "Crate", 2.0f},
         {"short of the crate", {0, 0, 2}, {0, 0, 1}, 1.9f, kAll, Q::Collide, true, nullptr, 0.0f},
