@@ -10,14 +10,28 @@ namespace {
 
 // A Bullet ray or sweep callback that asks our layer and trigger filter first.
 template <class Base>
-struct Filtered final : Base {
+struct Filtered : Base {
     Filtered(const btVector3& from, const btVector3& to, QueryFilter f) : Base(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
     QueryFilter filter;
 };
-using ClosestRay = Filtered<btCollisionWorld::ClosestRayResultCallback>;
-using AllRays = Filtered<btCollisionWorld::AllHitsRayResultCallback>;
 using ClosestSweep = Filtered<btCollisionWorld::ClosestConvexResultCallback>;
+
+// A filtered ray callback that also takes the hits of the swept triggers, which Bullet's world
+// does not hold.
+template <class Base>
+struct FilteredRay final : Filtered<Base> {
+    using Filtered<Base>::Filtered;
+    // By Bullet's own rule for its bodies: only hits short of the callback's closest fraction count
+    // (1 for all-hits callbacks), so a trigger touching the very end of the ray is missed by both
+    // kinds of cast alike.
+    void AddSwept(btCollisionWorld::LocalRayResult& result) {
+        if (result.m_hitFraction < this->m_closestHitFraction)
+            this->addSingleResult(result, true);
+    }
+};
+using ClosestRay = FilteredRay<btCollisionWorld::ClosestRayResultCallback>;
+using AllRays = FilteredRay<btCollisionWorld::AllHitsRayResultCallback>;
 
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     explicit OverlapCollector(QueryFilter f) : filter(f) {}
@@ -144,74 +158,69 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     return collector.found;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, std::uint32_t layerMask,
-                                                QueryTriggerInteraction triggers) {
+template <class Collector, class Result, class Read>
+Result PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                             std::uint32_t layerMask, QueryTriggerInteraction triggers, Read&& read) {
     if (glm::length(direction) <= 0 || maxDistance <= 0)
-        return std::nullopt;
+        return Result{};
     const QueryFilter seen{layerMask, triggers, queriesHitTriggers};
     Sync(seen.layerMask, seen.SeesTriggers());
     const glm::vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * maxDistance);
-    ClosestRay ray(from, to, seen);
+    Collector ray(from, to, seen);
     m_impl->world.rayTest(from, to, ray);
     if (m_impl->QuerySeesSwept(ray.filter)) {
         SweptAlong(m_impl->swept, ray.filter, origin, ToGlm(to), 0.0f,
                    [&](PhysicsBody& body, float fraction, const btVector3& normal, const btVector3&) {
-                       if (fraction >= ray.m_closestHitFraction)
-                           return;
                        btCollisionWorld::LocalRayResult result(body.object.get(), nullptr, normal, fraction);
-                       ray.addSingleResult(result, true);
+                       ray.AddSwept(result);
                    });
     }
-    if (!ray.hasHit())
-        return std::nullopt;
-    PhysicsBody* body = BodyOf(ray.m_collisionObject);
-    if (body == nullptr)
-        return std::nullopt;
-    return RaycastHit{ToGlm(ray.m_hitPointWorld), glm::normalize(ToGlm(ray.m_hitNormalWorld)),
-                      ray.m_closestHitFraction * maxDistance, body->collider};
+    return read(ray);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                QueryTriggerInteraction triggers) {
+    return CastRay<ClosestRay, std::optional<RaycastHit>>(
+        origin, direction, maxDistance, layerMask, triggers,
+        [&](const ClosestRay& ray) -> std::optional<RaycastHit> {
+            if (!ray.hasHit())
+                return std::nullopt;
+            PhysicsBody* body = BodyOf(ray.m_collisionObject);
+            if (body == nullptr)
+                return std::nullopt;
+            return RaycastHit{ToGlm(ray.m_hitPointWorld), glm::normalize(ToGlm(ray.m_hitNormalWorld)),
+                              ray.m_closestHitFraction * maxDistance, body->collider};
+        });
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, std::uint32_t layerMask,
                                                  QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    if (glm::length(direction) <= 0 || maxDistance <= 0)
-        return hits;
-    const QueryFilter seen{layerMask, triggers, queriesHitTriggers};
-    Sync(seen.layerMask, seen.SeesTriggers());
-    const glm::vec3 dir = glm::normalize(direction);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * maxDistance);
-    AllRays ray(from, to, seen);
-    m_impl->world.rayTest(from, to, ray);
-    if (m_impl->QuerySeesSwept(ray.filter)) {
-        SweptAlong(m_impl->swept, ray.filter, origin, ToGlm(to), 0.0f,
-                   [&](PhysicsBody& body, float fraction, const btVector3& normal, const btVector3&) {
-                       btCollisionWorld::LocalRayResult result(body.object.get(), nullptr, normal, fraction);
-                       ray.addSingleResult(result, true);
-                   });
-    }
-    for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
-        PhysicsBody* body = BodyOf(ray.m_collisionObjects[i]);
-        if (body == nullptr)
-            continue;
-        RaycastHit hit{ToGlm(ray.m_hitPointWorld[i]), glm::normalize(ToGlm(ray.m_hitNormalWorld[i])),
-                       ray.m_hitFractions[i] * maxDistance, body->collider};
-        auto same = std::find_if(hits.begin(), hits.end(),
-                                 [&](const RaycastHit& h) { return h.collider == hit.collider; });
-        if (same == hits.end()) {
-            hits.push_back(hit);
-        } else if (hit.distance < same->distance) {
-            *same = hit;
-        }
-    }
-    // Bullet reports all-hits in no particular order.
-    std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
-    return hits;
+    return CastRay<AllRays, std::vector<RaycastHit>>(
+        origin, direction, maxDistance, layerMask, triggers, [&](const AllRays& ray) {
+            std::vector<RaycastHit> hits;
+            for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
+                PhysicsBody* body = BodyOf(ray.m_collisionObjects[i]);
+                if (body == nullptr)
+                    continue;
+                RaycastHit hit{ToGlm(ray.m_hitPointWorld[i]), glm::normalize(ToGlm(ray.m_hitNormalWorld[i])),
+                               ray.m_hitFractions[i] * maxDistance, body->collider};
+                auto same = std::find_if(hits.begin(), hits.end(),
+                                         [&](const RaycastHit& h) { return h.collider == hit.collider; });
+                if (same == hits.end()) {
+                    hits.push_back(hit);
+                } else if (hit.distance < same->distance) {
+                    *same = hit;
+                }
+            }
+            // Bullet reports all-hits in no particular order.
+            std::sort(hits.begin(), hits.end(),
+                      [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+            return hits;
+        });
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,

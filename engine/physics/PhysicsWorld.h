@@ -105,6 +105,13 @@ public:
 
 private:
     struct Impl;
+    // What Raycast and RaycastAll share: an empty ray finds nothing (`Result{}`); otherwise what the
+    // query can see is synced and the ray, `maxDistance` along the unit direction, is cast through
+    // Bullet's world and the swept triggers into a `Collector` (a filtered Bullet ray callback),
+    // which `read(collector)` turns into the result.
+    template <class Collector, class Result, class Read>
+    Result CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                   std::uint32_t layerMask, QueryTriggerInteraction triggers, Read&& read);
     // Two colliders named by their creation order (instance ids), lower first. Slot indexes would
     // do as names but are reused most-recent first, so a second game in the same process would
     // meet its pairs, and send their events, in another order.

@@ -98,6 +98,78 @@ TEST_F(QueriesTest, RaycastAllListsEveryColliderNearestFirst) {
     EXPECT_NEAR(hits[2].distance, 19.0f, 1e-3f);
 }
 
+struct RayCase {
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+    std::uint32_t mask;
+    engine::QueryTriggerInteraction triggers;
+    bool globalHitsTriggers;  // the world's queriesHitTriggers
+    const char* expected;     // the nearest collider, or nullptr for no hit
+    float distance;
+};
+
+// Raycast and RaycastAll filter, reach and see triggers alike: Raycast's hit is the nearest of
+// RaycastAll's, point and normal included, for still and swept triggers, solids behind triggers,
+// masks, lengths and rays that start inside a trigger.
+TEST_F(QueriesTest, RaycastHitsTheNearestOfRaycastAll) {
+    using Q = engine::QueryTriggerInteraction;
+    constexpr std::uint32_t kAll = engine::kAllLayers;
+    // A bullet (a swept trigger) on layer 12 in front of the crate: surface at z = 1.5.
+    auto* bullet = Sphere("Bullet", {0, 0, 2}, 0.5f, true);
+    bullet->continuous = true;
+    bullet->gameObject().SetLayer(12);
+    Steps(1);
+    const std::vector<RayCase> cases = {
+        {"bullet before the crate", {0, 0, 0}, {0, 0, 1}, 100.0f, kAll, Q::UseGlobal, true, "Bullet", 1.5f},
+        {"bullet ignored", {0, 0, 0}, {0, 0, 1}, 100.0f, kAll, Q::Ignore, true, "Crate", 4.0f},
+        {"bullet off by default", {0, 0, 0}, {0, 0, 1}, 100.0f, kAll, Q::UseGlobal, false, "Crate", 4.0f},
+        {"bullet asked for", {0, 0, 0}, {0, 0, 2}, 100.0f, kAll, Q::Collide, false, "Bullet", 1.5f},
+        {"bullet masked out", {0, 0, 0}, {0, 0, 1}, 100.0f, ~(1u << 12), Q::Collide, true, "Crate", 4.0f},
+        // A shape touching the very end of the ray is no hit, bullets included.
+        {"bullet at the very end", {0, 0, 0}, {0, 0, 1}, 1.5f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"crate at the very end", {0, 0, 2}, {0, 0, 1}, 2.0f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"zone at the very end", {-6, 0, 0}, {1, 0, 0}, 2.0f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"short of the bullet", {0, 0, 0}, {0, 0, 1}, 1.4f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"from inside the bullet", {0, 0, 2}, {0, 0, 1}, 100.0f, kAll, Q::Collide, true, "Crate", 2.0f},
+        {"short of the crate", {0, 0, 2}, {0, 0, 1}, 1.9f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"zone before the ball", {-6, 0, 0}, {1, 0, 0}, 100.0f, kAll, Q::UseGlobal, true, "Zone", 2.0f},
+        {"zone ignored", {-6, 0, 0}, {1, 0, 0}, 100.0f, kAll, Q::Ignore, true, "Ball", 8.0f},
+        {"zone off by default", {-6, 0, 0}, {1, 0, 0}, 100.0f, kAll, Q::UseGlobal, false, "Ball", 8.0f},
+        {"zone asked for", {-6, 0, 0}, {1, 0, 0}, 100.0f, kAll, Q::Collide, false, "Zone", 2.0f},
+        {"from inside the zone", {-3, 0, 0}, {1, 0, 0}, 100.0f, kAll, Q::Collide, true, "Ball", 5.0f},
+        {"zone masked out", {-6, 0, 0}, {1, 0, 0}, 100.0f, ~1u, Q::Collide, true, nullptr, 0.0f},
+        {"pillar on its layer", {0, 0, 0}, {0, 0, -3}, 100.0f, 1u << 9, Q::UseGlobal, true, "Pillar", 3.5f},
+        {"pillar masked out", {0, 0, 0}, {0, 0, -1}, 100.0f, ~(1u << 9), Q::UseGlobal, true, nullptr, 0.0f},
+        {"nothing that way", {0, 0, 0}, {0, 1, 0}, 100.0f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"no direction", {0, 0, 0}, {0, 0, 0}, 100.0f, kAll, Q::Collide, true, nullptr, 0.0f},
+        {"no length", {0, 0, 0}, {0, 0, 1}, 0.0f, kAll, Q::Collide, true, nullptr, 0.0f},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.queriesHitTriggers = c.globalHitsTriggers;
+        const auto hit = world.Raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+        const auto all = world.RaycastAll(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(hit.has_value());
+            EXPECT_TRUE(all.empty());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(hit->collider->gameObject().Name(), c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-2f);  // Bullet rounds capsules off a little
+        EXPECT_EQ(all.front().collider, hit->collider);
+        EXPECT_NEAR(all.front().distance, hit->distance, 1e-4f);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(all.front().point[axis], hit->point[axis], 1e-4f);
+            EXPECT_NEAR(all.front().normal[axis], hit->normal[axis], 1e-4f);
+        }
+    }
+    world.queriesHitTriggers = true;
+}
+
 TEST_F(QueriesTest, SphereCastStopsWhereTheSphereFirstTouches) {
     auto hit = world.SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100.0f);
     ASSERT_TRUE(hit.has_value());

@@ -22,6 +22,7 @@
 #include "game/combat/PlayerStateMachine.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
+#include "support/GameFixture.h"
 #include "support/RunUntil.h"
 #include "support/TempDir.h"
 
@@ -49,9 +50,8 @@ protected:
         game::RegisterGameComponents();
         engine::ComponentRegistry::Instance().Register<TargetDeath>("TestTargetDeath");
         const std::filesystem::path source(ZD_SOURCE_ASSETS_DIR);
-        std::filesystem::create_directories(dir.path() / "data");
+        testing_support::CopyShippedLayers(dir);
         std::filesystem::create_directories(dir.path() / "scenes");
-        std::filesystem::copy_file(source / "data/layers.json", dir.path() / "data/layers.json");
         std::filesystem::copy(source / "templates", dir.path() / "templates",
                               std::filesystem::copy_options::recursive);
         std::ofstream(dir.path() / "build.json") << R"({"scenes":[{"path":"scenes/arena.json"}]})";

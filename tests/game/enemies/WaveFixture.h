@@ -71,10 +71,8 @@ protected:
         game::Events::ResetStatAllEvent();
         game::RegisterGameComponents();
         engine::ComponentRegistry::Instance().Register<TestZombie>("TestZombie");
-        std::filesystem::create_directories(dir.path() / "data");
+        testing_support::CopyShippedLayers(dir);
         std::filesystem::create_directories(dir.path() / "templates");
-        std::filesystem::copy_file(std::filesystem::path(ZD_SOURCE_ASSETS_DIR) / "data/layers.json",
-                                   dir.path() / "data/layers.json");
         std::ofstream(dir.path() / kWalker)
             << R"({"name":"Walker","transform":{"position":[0,1,0]},"components":[{"type":"TestZombie"}]})";
         std::ofstream(dir.path() / kBrute) << R"({"name":"Brute","components":[{"type":"TestZombie"}]})";

@@ -23,6 +23,7 @@
 #include "game/combat/Health.h"
 #include "game/core/EventManager.h"
 #include "game/skills/PlayerSkillController.h"
+#include "support/GameFixture.h"
 #include "support/RunUntil.h"
 #include "support/TempDir.h"
 
@@ -50,9 +51,8 @@ protected:
         ShowCounter::shown = 0;
         ShowCounter::shownAt.clear();
         const std::filesystem::path source(ZD_SOURCE_ASSETS_DIR);
-        std::filesystem::create_directories(dir.path() / "data");
+        testing_support::CopyShippedLayers(dir);
         std::filesystem::create_directories(dir.path() / "scenes");
-        std::filesystem::copy_file(source / "data/layers.json", dir.path() / "data/layers.json");
         std::filesystem::copy(source / "templates", dir.path() / "templates",
                               std::filesystem::copy_options::recursive);
         // The shipped bolt, with a counter of its showings.
