@@ -435,6 +435,25 @@ struct Instance {
 };
 constexpr GLuint kInstanceFirstAttribute = 2, kInstanceLastAttribute = 10;
 
+// A corner of the merged lit stream, already in the world: the instance attributes that are
+// per corner here (colour, glow) come from the buffer, the model and normal matrices stay at
+// their identity defaults.
+struct MergedVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color;
+    float emissive;
+};
+
+// The identity placement for corners already in the world: the shaders' model and normal
+// matrix attributes, read as constants while their arrays are off.
+void UseWorldPlacement() {
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(2 + c, c == 0, c == 1, c == 2, c == 3);
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttrib3f(6 + c, c == 0, c == 1, c == 2);
+}
+
 GlWorld::~GlWorld() {
     for (Mesh* m : m_meshes) {
         glDeleteBuffers(1, &m->vbo);
@@ -449,6 +468,9 @@ GlWorld::~GlWorld() {
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteVertexArrays(1, &m_upscaleVao);
     glDeleteBuffers(1, &m_instanceVbo);
+    glDeleteBuffers(1, &m_mergedVbo);
+    glDeleteBuffers(1, &m_mergedIbo);
+    glDeleteVertexArrays(1, &m_mergedVao);
     for (unsigned program : {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_upscaleProgram})
         glDeleteProgram(program);
 }
@@ -499,6 +521,8 @@ Mesh GlWorld::Upload(const std::vector<Vertex>& given, bool instanced) {
     }
     glBindVertexArray(0);
     m.count = static_cast<int>(indices.size());
+    m.corners = std::move(corners);
+    m.indices = std::move(indices);
     return m;
 }
 
@@ -542,6 +566,25 @@ bool GlWorld::Init(std::string& error) {
         return false;
     glGenVertexArrays(1, &m_upscaleVao);
     glGenBuffers(1, &m_instanceVbo);
+    glGenVertexArrays(1, &m_mergedVao);
+    glGenBuffers(1, &m_mergedVbo);
+    glGenBuffers(1, &m_mergedIbo);
+    glBindVertexArray(m_mergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_mergedVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_mergedIbo);
+    {
+        const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+        constexpr GLsizei stride = sizeof(MergedVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, normal)));
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, color)));
+        glEnableVertexAttribArray(10);
+        glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MergedVertex, emissive)));
+    }
+    glBindVertexArray(0);
     m_box = Upload(BoxMesh());
     m_sphere = Upload(SphereMesh());
     m_cylinder = Upload(CylinderMesh());
@@ -936,8 +979,22 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         const Pass px = passOf(x), py = passOf(y);
         return px != py ? px < py : x.mesh < y.mesh;
     });
-    for (const Item& item : opaque)
-        add(passOf(item), item);
+    std::vector<MergedVertex> merged;
+    std::vector<std::uint32_t> mergedIndices;
+    for (const Item& item : opaque) {
+        const Pass pass = passOf(item);
+        if (pass != kLit) {
+            add(pass, item);
+            continue;
+        }
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+        const auto base = static_cast<std::uint32_t>(merged.size());
+        for (const Vertex& v : item.mesh->corners)
+            merged.push_back({glm::vec3(item.model * glm::vec4(v.position, 1.0f)), normal * v.normal,
+                              item.color, item.emissive});
+        for (const std::uint16_t i : item.mesh->indices)
+            mergedIndices.push_back(base + i);
+    }
     // See-through things over the solid ones, far to near, without hiding what lies behind them;
     // neighbours in that order that share a mesh still go in one call.
     std::sort(glowing.begin(), glowing.end(),
@@ -952,6 +1009,21 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                     instances.data());
+    glBindVertexArray(m_mergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_mergedVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.size() * sizeof(MergedVertex)),
+                 merged.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(std::uint32_t)), mergedIndices.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(0);
+    auto drawMerged = [&] {
+        if (mergedIndices.empty())
+            return;
+        glBindVertexArray(m_mergedVao);
+        UseWorldPlacement();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIndices.size()), GL_UNSIGNED_INT, nullptr);
+    };
     auto drawBatch = [&](const Batch& batch) {
         PointInstances(*batch.mesh, batch.first);
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_SHORT, nullptr,
@@ -983,10 +1055,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     glUseProgram(m_depthProgram);
     glUniformMatrix4fv(glGetUniformLocation(m_depthProgram, "uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
-    for (const Batch& batch : batches) {
-        if (batch.pass == kLit)
-            drawBatch(batch);
-    }
+    drawMerged();
 
     // ----- the lit pass, in the canvas rectangle of the frame -----
     // A big canvas draws the world at a capped resolution and scales it up: the interface stays
@@ -1043,7 +1112,9 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     };
     const unsigned programs[] = {m_litProgram, m_unlitProgram, m_groundProgram, m_unlitProgram,
                                  m_unlitProgram};
-    unsigned current = 0;
+    useProgram(m_litProgram);
+    drawMerged();
+    unsigned current = m_litProgram;
     bool blending = false, culling = true;
     for (const Batch& batch : batches) {
         if (programs[batch.pass] != current) {
@@ -1071,7 +1142,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     m_worldPending = scaled;
     m_worldFit = fit;
     glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
-    m_lastBatchCount = static_cast<int>(batches.size());
+    m_lastBatchCount = static_cast<int>(batches.size()) + (mergedIndices.empty() ? 0 : 1);
     // Let the rasteriser start on the world while the interface is being drawn.
     glFlush();
     m_lastDrawCount = static_cast<int>(opaque.size() + blobs.size() + glowing.size());

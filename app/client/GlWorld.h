@@ -73,6 +73,9 @@ public:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
+        // The corners and triangles again on the CPU, for figures put together each frame.
+        std::vector<Vertex> corners;
+        std::vector<std::uint16_t> indices;
     };
 
 private:
@@ -94,6 +97,9 @@ private:
     unsigned m_upscaleVao = 0;
     // One buffer of per-instance data, refilled each frame; meshes of a kind draw in one call.
     unsigned m_instanceVbo = 0;
+    // The lit solid things of a frame, placed in the world on the CPU and drawn in one call per
+    // pass (the software rasteriser runs its whole vertex pipeline once per instance).
+    unsigned m_mergedVao = 0, m_mergedVbo = 0, m_mergedIbo = 0;
     // Set when DrawWorld left the world in its smaller frame, to be scaled into the canvas.
     bool m_worldPending = false;
     CanvasFit m_worldFit;
