@@ -627,8 +627,11 @@ bool EconomyBot::ChooseBunkerTarget(engine::Engine& engine) {
     const std::int64_t coin = currency ? currency->_goldPaidPerTime : 0;
     for (game::UpgradeHandler* zone : engine.scenes().FindObjectsOfType<game::UpgradeHandler>(true)) {
         const game::Upgradeable* spot = zone->m_Upgradeable.Get();
-        if (spot == nullptr || coin <= 0 || !spot->ObjCanUpgrade() || skipped(zone) ||
-            spot->moneyNeedToUpgrade + coin >= spare)
+        if (spot == nullptr || coin <= 0 || !spot->ObjCanUpgrade() || skipped(zone))
+            continue;
+        // A spot on a floor not yet shown has not set up its level yet: its whole price is due.
+        const std::int64_t due = spot->currentObj ? spot->moneyNeedToUpgrade : spot->GetCurrentLevels().cost;
+        if (due + coin >= spare)
             continue;
         if (!SameFloor(zone->transform().position(), me)) {
             onOtherFloor(zone->transform().position());

@@ -202,7 +202,8 @@ TEST_F(EconomyBotTest, StatLevelsBoughtWithNothingWornAreInTheTotalsPlayedWith) 
 
 TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVisitEnds) {
     // The reward progress of a win opens late, over the screen the bot is shopping in: it covers
-    // the back buttons, so the bot closes it first, then leaves and plays.
+    // the back buttons, so the bot closes it first, then leaves and plays (after the bunker, where
+    // its gold builds on every floor).
     sim::AutoplayBot bot(true);
     const auto* screen = eng->scenes().FindObjectOfType<UiEquipmentSystem>(true);
     ASSERT_NE(screen, nullptr);
@@ -219,7 +220,7 @@ TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVis
     UiController* ui = UiController::Instance();
     ui->ShowRewards()->Show(true);
     ASSERT_TRUE(ui->ShowRewards()->IsShow());
-    ASSERT_TRUE(PlayUntilInGame(bot, 60));
+    ASSERT_TRUE(PlayUntilInGame(bot, 120));
     EXPECT_FALSE(ui->ShowRewards()->IsShow());
     EXPECT_FALSE(screen->IsShow());
     EXPECT_EQ(bot.economyStats().visitsCutShort, 0);
@@ -292,6 +293,7 @@ TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsOnEveryFloorKeep
         {0, 0, 0, 0, 0, 0},                  // nothing to spare: it does not go in
         {150, 1, 1, 0, 120, 0},              // one cannon; 30 gold to spare does not pay a level
         {120 + 120 + 111, 1, 2, 1, 340, 0},  // both nodes, then the first level (100 + the last coin)
+        {540 + 70, 1, 2, 2, 540, 0},         // the ground floor; 70 pays nothing upstairs: no ride
         {540 + 125, 1, 3, 2, 660, 1},        // the ground floor, then up to the first floor's node
         {3000, 1, 5, 4, 1350, 2},            // everything the bunker sells
     };
@@ -327,7 +329,7 @@ TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsOnEveryFloorKeep
     long long spent = 0;
     for (const sim::LevelPlay& level : log.levels())
         spent += level.gold.spent;
-    EXPECT_EQ(spent, 120 + 340 + 660 + 1350);
+    EXPECT_EQ(spent, 120 + 340 + 540 + 660 + 1350);
 }
 
 TEST_F(EconomyBotTest, WithoutTheEconomyTheSoldierStaysBare) {
