@@ -1,5 +1,6 @@
 #include "app/sim/EconomyBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/bunker/BunkerEntry.h"
+#include "game/bunker/ElevatorController.h"
+#include "game/bunker/FloorController.h"
 #include "game/bunker/TurretBuild.h"
 #include "game/bunker/TurretUpgrade.h"
 #include "game/combat/PlayerStateMachine.h"
@@ -573,6 +576,7 @@ EconomyBot::StepResult EconomyBot::EnterBunker(engine::Engine& engine, const Tap
 bool EconomyBot::ChooseBunkerTarget(engine::Engine& engine) {
     m_node.Reset();
     m_zone.Reset();
+    m_liftStop = -1;
     m_boughtOnNode = false;
     const game::PlayerStateMachine* soldier = game::PlayerStateMachine::Instance();
     if (soldier == nullptr)
@@ -587,15 +591,29 @@ bool EconomyBot::ChooseBunkerTarget(engine::Engine& engine) {
         return false;
     };
     const auto distance = [&](const glm::vec3& p) { return glm::length(glm::vec2(p.x - me.x, p.z - me.z)); };
+    // The floors above the soldier's are hidden while he is on his, so their spots are looked
+    // for among inactive objects too. Where a spot worth going to lies on another floor, the
+    // height of its floor is kept for the lift.
+    bool elsewhere = false;
+    float elsewhereY = 0;
+    const auto onOtherFloor = [&](const glm::vec3& feet) {
+        if (!elsewhere || std::abs(feet.y - me.y) < std::abs(elsewhereY - me.y))
+            elsewhereY = feet.y;
+        elsewhere = true;
+    };
     // First the empty build nodes of this floor, the nearest first: a turret is a new gun.
     float nearest = 1e9f;
-    for (game::Node* node : engine.scenes().FindObjectsOfType<game::Node>()) {
+    for (game::Node* node : engine.scenes().FindObjectsOfType<game::Node>(true)) {
         const game::ShopTurretBuild* panel = node->m_ShopTurret.Get();
-        if (node->Tower() != nullptr || panel == nullptr || skipped(node) || !SameFloor(FeetOn(*node), me))
+        if (node->Tower() != nullptr || panel == nullptr || skipped(node))
             continue;
         const int kind = CheapestTurret(*panel, spare, false);
         if (kind < 0)
             continue;
+        if (!SameFloor(FeetOn(*node), me)) {
+            onOtherFloor(FeetOn(*node));
+            continue;
+        }
         if (distance(FeetOn(*node)) < nearest) {
             nearest = distance(FeetOn(*node));
             m_node = node;
@@ -607,18 +625,119 @@ bool EconomyBot::ChooseBunkerTarget(engine::Engine& engine) {
     // paid in part is lost when the bunker is left). The last coin is never spent.
     const game::CurrencyManager* currency = engine.scenes().FindObjectOfType<game::CurrencyManager>(true);
     const std::int64_t coin = currency ? currency->_goldPaidPerTime : 0;
-    for (game::UpgradeHandler* zone : engine.scenes().FindObjectsOfType<game::UpgradeHandler>()) {
+    for (game::UpgradeHandler* zone : engine.scenes().FindObjectsOfType<game::UpgradeHandler>(true)) {
         const game::Upgradeable* spot = zone->m_Upgradeable.Get();
-        if (spot == nullptr || coin <= 0 || !spot->ObjCanUpgrade() || skipped(zone) ||
-            !SameFloor(zone->transform().position(), me) || spot->moneyNeedToUpgrade + coin >= spare)
+        if (spot == nullptr || coin <= 0 || !spot->ObjCanUpgrade() || skipped(zone))
             continue;
+        // A spot on a floor not yet shown has not set up its level yet: its whole price is due.
+        const std::int64_t due = spot->currentObj ? spot->moneyNeedToUpgrade : spot->GetCurrentLevels().cost;
+        if (due + coin >= spare)
+            continue;
+        if (!SameFloor(zone->transform().position(), me)) {
+            onOtherFloor(zone->transform().position());
+            continue;
+        }
         if (distance(zone->transform().position()) < nearest) {
             nearest = distance(zone->transform().position());
             m_zone = zone;
             m_zoneLevel = spot->currentlevel;
         }
     }
-    return static_cast<bool>(m_zone);
+    if (m_zone)
+        return true;
+    // Nothing more here: the lift, to the stop of the nearest floor that has something.
+    if (!elsewhere)
+        return false;
+    if (!m_lift)
+        m_lift = engine.scenes().FindObjectOfType<game::ElevatorController>(true);
+    const game::ElevatorController* lift = m_lift.Get();
+    if (lift == nullptr)
+        return false;
+    int stop = -1;
+    for (int i = 0; i < static_cast<int>(lift->points.size()); ++i) {
+        const engine::Transform* point = lift->points[static_cast<std::size_t>(i)].Get();
+        if (point != nullptr && SameFloor(point->position(), glm::vec3(0, elsewhereY, 0)))
+            stop = i;
+    }
+    if (stop < 0 || std::find(m_stopsGivenUp.begin(), m_stopsGivenUp.end(), stop) != m_stopsGivenUp.end())
+        return false;
+    m_liftStop = stop;
+    m_liftSince = engine.time().time();
+    m_toLanding = true;
+    m_steppingOff = false;
+    m_riding = false;
+    return true;
+}
+
+glm::vec3 EconomyBot::Landing(engine::Engine& engine, const glm::vec3& me) const {
+    const glm::vec3 deck = m_lift->transform().position();
+    // Towards the middle of the soldier's floor, through the doorway the lift opens onto.
+    glm::vec2 inwards(0.0f);
+    float closest = 1e9f;
+    for (const game::FloorController* floor :
+         engine.scenes().FindObjectsOfType<game::FloorController>(true)) {
+        const glm::vec3 middle = floor->transform().position();
+        if (std::abs(middle.y - me.y) < closest) {
+            closest = std::abs(middle.y - me.y);
+            inwards = glm::vec2(middle.x - deck.x, middle.z - deck.z);
+        }
+    }
+    if (glm::length(inwards) < 1e-3f)
+        return deck;
+    inwards = glm::normalize(inwards) * kLandingDistance;
+    return glm::vec3(deck.x + inwards.x, me.y, deck.z + inwards.y);
+}
+
+glm::vec2 EconomyBot::RideLift(engine::Engine& engine, double now, const glm::vec3& me) {
+    game::ElevatorController* lift = m_lift.Get();
+    if (lift == nullptr || now - m_liftSince > kMaxLiftSeconds) {
+        engine::log::Warning("economy: the lift did not take the soldier to stop {}", m_liftStop);
+        m_stopsGivenUp.push_back(m_liftStop);
+        m_liftStop = -1;
+        return glm::vec2(0.0f);
+    }
+    const glm::vec3 deck = lift->transform().position();
+    const auto across = [&](const glm::vec3& p) { return glm::vec2(p.x - me.x, p.z - me.z); };
+    // On the deck (3.6 m across), or at least carried with it.
+    const bool aboard = glm::length(across(deck)) < 2.0f && std::abs(me.y - deck.y) < 1.5f;
+    // At rest: waiting at a stop for the next boarding.
+    int stop = -1;
+    for (int i = 0; i < static_cast<int>(lift->points.size()); ++i) {
+        const engine::Transform* point = lift->points[static_cast<std::size_t>(i)].Get();
+        if (point != nullptr && glm::distance(point->position(), deck) < 0.05f)
+            stop = i;
+    }
+    const bool atRest = !lift->canMove && stop >= 0;
+    if (!atRest) {
+        // Riding (a boarding sets it going, at the deck's edge): he steps into its middle and
+        // stands there.
+        if (aboard && !m_riding) {
+            m_riding = true;
+            ++m_stats.liftRides;
+        }
+        const glm::vec2 in = across(deck);
+        return aboard && glm::length(in) > kArriveDistance ? glm::normalize(in) : glm::vec2(0.0f);
+    }
+    if (m_riding && aboard) {
+        m_riding = false;
+        if (stop == m_liftStop) {
+            // There: off the deck onto the landing, then the floor's spots are chosen.
+            m_liftStop = -1;
+            m_leavingLift = true;
+            m_targetSince = now;
+            return glm::vec2(0.0f);
+        }
+        // A stop on the way: the lift goes on only when he boards again.
+        m_steppingOff = true;
+    }
+    m_riding = false;
+    const glm::vec3 landing = Landing(engine, me);
+    if (m_steppingOff && glm::length(across(deck)) > kLandingDistance - kArriveDistance)
+        m_steppingOff = false;
+    if (m_toLanding && glm::length(across(landing)) <= kArriveDistance)
+        m_toLanding = false;
+    const glm::vec2 way = across(m_steppingOff || m_toLanding ? landing : deck);
+    return glm::length(way) > 1e-3f ? glm::normalize(way) : glm::vec2(0.0f);
 }
 
 glm::vec2 EconomyBot::InBunker(engine::Engine& engine, const TapFn& tap) {
@@ -632,6 +751,11 @@ glm::vec2 EconomyBot::InBunker(engine::Engine& engine, const TapFn& tap) {
         m_node.Reset();
         m_zone.Reset();
         m_skipped.clear();
+        m_lift.Reset();
+        m_liftStop = -1;
+        m_leavingLift = false;
+        m_riding = false;
+        m_stopsGivenUp.clear();
         ++m_stats.bunkerVisits;
         // Remembered for the next visits' decision in the lobby.
         std::int64_t cheapest = 0;
@@ -664,7 +788,16 @@ glm::vec2 EconomyBot::InBunker(engine::Engine& engine, const TapFn& tap) {
         engine::log::Warning("economy: leaving the bunker after {:.0f} s", now - m_bunkerSince);
         m_leaving = true;
     }
-    const bool onTarget = m_node || m_zone;
+    if (!m_leaving && m_leavingLift && soldier != nullptr && m_lift) {
+        // Just off the lift: first onto the landing, clear of the doorway's walls.
+        const glm::vec3 me = soldier->transform().position();
+        const glm::vec3 landing = Landing(engine, me);
+        const glm::vec2 way{landing.x - me.x, landing.z - me.z};
+        if (glm::length(way) > kArriveDistance && now - m_targetSince <= kMaxWalkSeconds)
+            return glm::normalize(way);
+        m_leavingLift = false;
+    }
+    const bool onTarget = m_node || m_zone || m_liftStop >= 0;
     if (!m_leaving && !onTarget) {
         if (ChooseBunkerTarget(engine))
             m_targetSince = now;
@@ -679,6 +812,8 @@ glm::vec2 EconomyBot::InBunker(engine::Engine& engine, const TapFn& tap) {
         return glm::vec2(0.0f);
     }
     const glm::vec3 me = soldier->transform().position();
+    if (m_liftStop >= 0)
+        return RideLift(engine, now, me);
     const glm::vec3 goal = m_node ? FeetOn(*m_node) : m_zone->transform().position();
     const glm::vec2 way{goal.x - me.x, goal.z - me.z};
     const auto giveUp = [&](engine::Component* spot) {

@@ -6,10 +6,12 @@
 // can be merged (the worn item as the base where it can be), and buys upgrades
 // (the stat panels' levels and equipped items' levels, paid with gold and blueprints), the
 // cheapest first, for as long as it can pay. Last, with gold to spare, it goes into the bunker: it
-// walks the soldier with the stick onto the empty build nodes of the floor it enters on and buys
+// walks the soldier with the stick onto the empty build nodes of the floor he stands on and buys
 // the cheapest turret each panel offers, then stands in the turret upgrade zones there while the
-// coins pay for the next level, and quits back to the lobby. Gold to spare is what lies above a
-// reserve of half the cheapest stat level still to buy, so the bunker never sets the next stat
+// coins pay for the next level; when his floor has nothing more it can pay, it rides the lift to
+// the nearest floor that has (stepping off and on again at each stop on the way, since the lift
+// goes one leg per boarding), and once no floor has, it quits back to the lobby. Gold to spare is what lies
+// above a reserve of half the cheapest stat level still to buy, so the bunker never sets the next stat
 // upgrade back by more than half its price (nothing of the bunker is kept after a visit, while
 // stat levels are).
 //
@@ -33,6 +35,7 @@ class Engine;
 
 namespace game {
 class BunkerEntry;
+class ElevatorController;
 class Equipment;
 class LuckyWheel;
 class Node;
@@ -69,6 +72,8 @@ struct EconomyStats {
     int turretsBuilt = 0;
     // Turret levels gained in the bunker's upgrade zones.
     int turretUpgrades = 0;
+    // Legs ridden on the bunker's lift (one per boarding).
+    int liftRides = 0;
     // Visits cut short by the tap limit (a screen that would not let the bot finish).
     int visitsCutShort = 0;
 };
@@ -99,6 +104,11 @@ public:
     static constexpr double kBunkerTapPause = 0.5;
     // Metres from a spot's middle (across the floor) at which the soldier stops on it.
     static constexpr float kArriveDistance = 0.35f;
+    // Game seconds a trip by lift to another floor may take before that floor is given up.
+    static constexpr double kMaxLiftSeconds = 60.0;
+    // Metres from the lift's middle, towards the middle of the floor, of the landing where the
+    // soldier lines up to board and goes when he steps off.
+    static constexpr float kLandingDistance = 3.5f;
 
     explicit EconomyBot(std::vector<EconomyStep> steps = DefaultEconomySteps()) : m_steps(std::move(steps)) {}
 
@@ -123,8 +133,13 @@ private:
     StepResult EnterBunker(engine::Engine& engine, const TapFn& tap);
     // Gold above the reserve kept for stat levels.
     std::int64_t SpareGold() const;
-    // Chooses the next spot of the bunker to walk to; false when nothing more is worth doing.
+    // Chooses the next spot of the bunker to walk to, or the floor to ride the lift to; false
+    // when nothing more is worth doing.
     bool ChooseBunkerTarget(engine::Engine& engine);
+    // One frame of a trip by lift towards m_liftStop: where the stick points.
+    glm::vec2 RideLift(engine::Engine& engine, double now, const glm::vec3& me);
+    // Where the soldier stands off the lift on his floor, lined up to board it.
+    glm::vec3 Landing(engine::Engine& engine, const glm::vec3& me) const;
     // Opens the equipment screen from the lobby (or closes what stands in the way); Finished when
     // it is open.
     StepResult ToEquipmentScreen(engine::Engine& engine, const TapFn& tap);
@@ -175,6 +190,17 @@ private:
     engine::Ref<game::UpgradeHandler> m_zone;
     int m_zoneLevel = 0;  // the spot's level when the soldier went for it
     bool m_boughtOnNode = false;
+    // A trip by lift: the stop it goes to (-1: none), since when, and its stage (walking to the
+    // landing before boarding, stepping off at a stop on the way, walking off after arriving).
+    engine::Ref<game::ElevatorController> m_lift;
+    int m_liftStop = -1;
+    double m_liftSince = 0;
+    bool m_toLanding = false;
+    bool m_steppingOff = false;
+    bool m_leavingLift = false;
+    bool m_riding = false;
+    // Lift stops given up this bunker visit (a trip that did not get there).
+    std::vector<int> m_stopsGivenUp;
     // Spots given up this bunker visit (out of reach, or a purchase that built nothing).
     std::vector<engine::Ref<engine::Component>> m_skipped;
     EconomyStats m_stats;

@@ -73,8 +73,11 @@ void PlayLog::Observe(engine::Engine& engine) {
         TrackPurse(m_lastState == static_cast<int>(game::GameState::LOBBY) ||
                    m_lastState == static_cast<int>(game::GameState::TYCOON));
     if (static_cast<int>(state) != m_lastState) {
-        ReadCurrencies();
         const auto previous = static_cast<game::GameState>(m_lastState);
+        // The purse as the level left it: read when play or its result screens are left, not
+        // later, since the lobby that follows spends for the next level.
+        if (previous == game::GameState::IN_GAME || previous == game::GameState::END_GAME)
+            ReadCurrencies();
         m_lastState = static_cast<int>(state);
         if (state == game::GameState::IN_GAME) {
             LevelPlay* last = Current();
@@ -112,7 +115,11 @@ void PlayLog::Observe(engine::Engine& engine) {
 }
 
 void PlayLog::Finish() {
-    ReadCurrencies();
+    // Stopped during play or on a result screen: the level's purse as it stands. Stopped in the
+    // lobby or the bunker: the level was left already and what is spent there is for the next.
+    if (m_lastState == static_cast<int>(game::GameState::IN_GAME) ||
+        m_lastState == static_cast<int>(game::GameState::END_GAME))
+        ReadCurrencies();
 }
 
 void PlayLog::TrackPurse(bool lobby) {

@@ -47,7 +47,9 @@ struct LevelPlay {
     std::vector<double> attemptSeconds;
     // Zombies that died while this level was played.
     int zombiesKilled = 0;
-    // The player's currencies when play moved on from this level (or the run stopped).
+    // The player's currencies when play moved on from this level's last attempt and its result
+    // screens (or the run stopped during them), before the lobby spends for the next level; so
+    // each level's purse is the one before plus what this level earned, less what it spent.
     int goldAfter = 0;
     int gemsAfter = 0;
     // Currencies that came in and went out for this level: while it was played and on its result
@@ -68,7 +70,8 @@ public:
 
     // Called after every frame.
     void Observe(engine::Engine& engine);
-    // Called once when the run stops: the last level's currencies as they stand.
+    // Called once when the run stops: the last level's currencies as they stand, unless it was
+    // left already.
     void Finish();
 
     const std::vector<LevelPlay>& levels() const { return m_levels; }

@@ -63,6 +63,7 @@ nlohmann::ordered_json ReportJson(const RunReport& report) {
                           {"bunkerVisits", bought.bunkerVisits},
                           {"turretsBuilt", bought.turretsBuilt},
                           {"turretUpgrades", bought.turretUpgrades},
+                          {"liftRides", bought.liftRides},
                           {"visitsCutShort", bought.visitsCutShort}};
     json["levels"] = std::move(levels);
     json["totals"] = {{"levelsWon", won},

@@ -202,7 +202,8 @@ TEST_F(EconomyBotTest, StatLevelsBoughtWithNothingWornAreInTheTotalsPlayedWith) 
 
 TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVisitEnds) {
     // The reward progress of a win opens late, over the screen the bot is shopping in: it covers
-    // the back buttons, so the bot closes it first, then leaves and plays.
+    // the back buttons, so the bot closes it first, then leaves and plays (after the bunker, where
+    // its gold builds on every floor).
     sim::AutoplayBot bot(true);
     const auto* screen = eng->scenes().FindObjectOfType<UiEquipmentSystem>(true);
     ASSERT_NE(screen, nullptr);
@@ -219,7 +220,7 @@ TEST_F(EconomyBotTest, APopUpThatOpensOverTheEquipmentScreenIsDealtWithAndTheVis
     UiController* ui = UiController::Instance();
     ui->ShowRewards()->Show(true);
     ASSERT_TRUE(ui->ShowRewards()->IsShow());
-    ASSERT_TRUE(PlayUntilInGame(bot, 60));
+    ASSERT_TRUE(PlayUntilInGame(bot, 120));
     EXPECT_FALSE(ui->ShowRewards()->IsShow());
     EXPECT_FALSE(screen->IsShow());
     EXPECT_EQ(bot.economyStats().visitsCutShort, 0);
@@ -273,9 +274,11 @@ TEST_F(EconomyBotTest, ItTakesTheShopsFreeGiftBuysCratesWithItsGemsAndMergesWhat
     EXPECT_TRUE(shop == nullptr || !shop->IsShow());
 }
 
-TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsInTheBunkerKeepingTheReserve) {
+TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsOnEveryFloorKeepingTheReserve) {
     // The ground floor has two build nodes (a cannon: 120 gold) and a cannon spot whose levels
-    // cost 100 and 200, paid by 10-gold coins; the last coin is never spent.
+    // cost 100 and 200, the first floor one node and a tesla spot (150 and 300), the second two
+    // nodes; levels are paid by 10-gold coins and the last coin is never spent. The lift goes one
+    // leg per boarding, so the second floor is two rides up.
     const int reserve = CheapestStatPrice() / 2;
     ASSERT_GT(reserve, 0);
     struct Case {
@@ -284,12 +287,15 @@ TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsInTheBunkerKeepi
         int built;
         int upgrades;
         int paid;
+        int rides;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0},                  // nothing to spare: it does not go in
-        {150, 1, 1, 0, 120},              // one cannon; 30 gold to spare does not pay a level
-        {120 + 120 + 111, 1, 2, 1, 340},  // both nodes, then the first level (100 + the last coin)
-        {3000, 1, 2, 2, 540},             // everything this floor sells
+        {0, 0, 0, 0, 0, 0},                  // nothing to spare: it does not go in
+        {150, 1, 1, 0, 120, 0},              // one cannon; 30 gold to spare does not pay a level
+        {120 + 120 + 111, 1, 2, 1, 340, 0},  // both nodes, then the first level (100 + the last coin)
+        {540 + 70, 1, 2, 2, 540, 0},         // the ground floor; 70 pays nothing upstairs: no ride
+        {540 + 125, 1, 3, 2, 660, 1},        // the ground floor, then up to the first floor's node
+        {3000, 1, 5, 4, 1350, 2},            // everything the bunker sells
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gold);
@@ -307,6 +313,7 @@ TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsInTheBunkerKeepi
         EXPECT_EQ(done.turretsBuilt, c.built);
         EXPECT_EQ(mostTowersSeen, c.built) << "the nodes carried what was bought";
         EXPECT_EQ(done.turretUpgrades, c.upgrades);
+        EXPECT_EQ(done.liftRides, c.rides);
         EXPECT_EQ(PlayerDataManager::GetGold(), reserve + c.gold - c.paid) << "paid into the store";
         EXPECT_EQ(game::TycoonManager::instance(), nullptr);
         // Back in the lobby for the next case.
@@ -322,7 +329,7 @@ TEST_F(EconomyBotTest, WithGoldToSpareItBuildsAndUpgradesTurretsInTheBunkerKeepi
     long long spent = 0;
     for (const sim::LevelPlay& level : log.levels())
         spent += level.gold.spent;
-    EXPECT_EQ(spent, 120 + 340 + 540);
+    EXPECT_EQ(spent, 120 + 340 + 540 + 660 + 1350);
 }
 
 TEST_F(EconomyBotTest, WithoutTheEconomyTheSoldierStaysBare) {

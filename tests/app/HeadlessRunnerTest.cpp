@@ -113,8 +113,20 @@ TEST(HeadlessRunnerTest, ALevelGoalStopsOnceWonAndTheReportTellsEachLevel) {
     ASSERT_EQ(levels.size(), 2u) << report.dump(2);
     int attempts = 0, killed = 0;
     double seconds = 0;
+    // A fresh player starts with an empty purse; each level's purse when it was left is the one
+    // before plus what the level earned, less what it spent (its lobby's spending included, the
+    // next lobby's not).
+    long long goldBefore = 0, gemsBefore = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const auto& level = levels[i];
+        EXPECT_EQ(level["goldAfter"].get<long long>(), goldBefore + level["gold"]["earned"].get<long long>() -
+                                                           level["gold"]["spent"].get<long long>())
+            << level.dump();
+        EXPECT_EQ(level["gemsAfter"].get<long long>(), gemsBefore + level["gems"]["earned"].get<long long>() -
+                                                           level["gems"]["spent"].get<long long>())
+            << level.dump();
+        goldBefore = level["goldAfter"].get<long long>();
+        gemsBefore = level["gemsAfter"].get<long long>();
         EXPECT_EQ(level["level"], static_cast<int>(i) + 1);
         EXPECT_EQ(level["result"], "won");
         EXPECT_GE(level["attempts"].get<int>(), 1);

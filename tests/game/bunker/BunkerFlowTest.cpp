@@ -3,6 +3,7 @@
 #include "game/bunker/BunkerFixture.h"
 #include "game/bunker/ElevatorController.h"
 #include "game/bunker/TurretBuild.h"
+#include "game/bunker/TurretUpgrade.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/shop/SurvivorShopDataManager.h"
 #include "game/ui/UiController.h"
@@ -23,7 +24,9 @@ protected:
     engine::GameObject* Panel() const { return Find("ShopTurret"); }
 };
 
-TEST_F(BunkerFlowTest, TheLobbyButtonOpensTheBunkerABoughtTurretIsPaidInTheStoreAndQuitReturnsToTheLobby) {
+// The bunker's turrets and turret levels belong to the visit; only the gold paid for them is
+// kept, so the next visit, also after a restart, starts from the scene as built.
+TEST_F(BunkerFlowTest, ABoughtTurretIsPaidInTheStoreQuitReturnsToTheLobbyAndTheNextVisitStartsAfresh) {
     EnterBunker();
     EXPECT_NE(eng->scenes().GetSceneByName("Bunker"), nullptr);
     EXPECT_EQ(eng->scenes().GetSceneByName("Level01"), nullptr) << "the level under the lobby was unloaded";
@@ -38,6 +41,14 @@ TEST_F(BunkerFlowTest, TheLobbyButtonOpensTheBunkerABoughtTurretIsPaidInTheStore
     EXPECT_EQ(node->Tower()->Name().rfind("TurretMachine", 0), 0u) << node->Tower()->Name();
     EXPECT_NEAR(node->Tower()->transform().position().y, Position("Node0A").y + 4, 1e-4);
     EXPECT_EQ(PlayerDataManager::GetGold(), 880);
+    // Ten 10-gold coins pay the cannon spot's first level, the eleventh raises it.
+    auto* spot = FindOn<game::Upgradeable>("SpotCannon");
+    ASSERT_NE(spot, nullptr);
+    const int sceneLevel = spot->currentlevel;
+    for (int coin = 0; coin < 11; ++coin)
+        spot->Upgrade(10);
+    ASSERT_EQ(spot->currentlevel, sceneLevel + 1);
+    EXPECT_EQ(PlayerDataManager::GetGold(), 780);
 
     auto* top = game::UiController::Instance()->Top();
     ASSERT_NE(top, nullptr);
@@ -52,9 +63,15 @@ TEST_F(BunkerFlowTest, TheLobbyButtonOpensTheBunkerABoughtTurretIsPaidInTheStore
     EXPECT_TRUE(game::UiController::Instance()->MainLobby()->IsShow());
     EXPECT_EQ(game::GameManager::Instance()->TycoonManager(), nullptr);
 
-    // The price was one committed write: a restarted game reads it back.
+    // The prices were committed writes: a restarted game reads them back.
     Restart();
-    EXPECT_EQ(PlayerDataManager::GetGold(), 880);
+    EXPECT_EQ(PlayerDataManager::GetGold(), 780);
+    EnterBunker();
+    EXPECT_EQ(FindOn<game::Node>("Node0A")->Tower(), nullptr);
+    EXPECT_EQ(FindOn<game::Upgradeable>("SpotCannon")->currentlevel, sceneLevel);
+    StandOnNode("Node0A");
+    EXPECT_TRUE(Panel()->activeSelf()) << "the empty node sells again";
+    EXPECT_EQ(PlayerDataManager::GetGold(), 780);
 }
 
 TEST_F(BunkerFlowTest, BuildNodesSellOnlyWhatThePlayerCanPayAndNeverOpenAgainOnceBuilt) {
