@@ -119,6 +119,17 @@ std::optional<std::string> TextTable::Find(std::string_view id, std::string_view
     return it->second[static_cast<std::size_t>(lang - m_languages.begin())];
 }
 
+std::string TextTable::Format(std::string_view id, std::string fallback, std::string_view value) {
+    std::string text = std::move(fallback);
+    if (const TextTable* table = Current()) {
+        if (auto found = table->Find(id))
+            text = std::move(*found);
+    }
+    if (const auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, value);
+    return text;
+}
+
 std::vector<std::string> TextTable::Ids() const {
     std::vector<std::string> ids;
     for (const auto& [id, texts] : m_texts)

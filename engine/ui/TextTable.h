@@ -44,6 +44,9 @@ public:
     // The text of `id` in a given language; empty when either is unknown.
     std::optional<std::string> Find(std::string_view id, std::string_view language) const;
     std::vector<std::string> Ids() const;
+    // A text made by the code with one value in it: `id` of the current table in its language,
+    // or `fallback` without a table or such an id, with its "{0}" replaced by `value`.
+    static std::string Format(std::string_view id, std::string fallback, std::string_view value);
 
 private:
     std::vector<std::string> m_languages;

@@ -11,6 +11,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextTable.h"
 #include "game/combat/PlayerBodyCollisionHandler.h"
 #include "game/core/CommonConst.h"
 #include "game/data/CurrencyManager.h"
@@ -178,7 +179,8 @@ void UpgradeHandler::ChangeIndex() {
         return;
     const ObjectUpgrade& current = m_Upgradeable->GetCurrentLevels();
     if (m_IndexLevel)
-        m_IndexLevel->SetText("等级 " + std::to_string(current.level));
+        m_IndexLevel->SetText(
+            engine::TextTable::Format("bunker.turret_level", "等级 {0}", std::to_string(current.level)));
     currentRatioUpgradeProgress = m_Upgradeable->ratioUpgrade();
     if (upgradeProgressBar) {
         upgradeProgressBar->fillAmount =

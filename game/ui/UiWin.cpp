@@ -89,14 +89,7 @@ engine::Routine UiWin::ShowRatePopup() {
 namespace {
 // "继续{0}" with the gems, in the interface language when the text table has it.
 std::string CollectText(int gem) {
-    std::string text = "继续{0}";
-    if (const engine::TextTable* table = engine::TextTable::Current()) {
-        if (auto found = table->Find("win.collect"))
-            text = *found;
-    }
-    if (const auto at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, std::to_string(gem));
-    return text;
+    return engine::TextTable::Format("win.collect", "继续{0}", std::to_string(gem));
 }
 }  // namespace
 

@@ -15,6 +15,7 @@ const char* kTable = R"({
   "languages": ["zh", "en"],
   "texts": {
     "lobby.play": { "zh": "开始", "en": "PLAY" },
+    "turret.level": { "zh": "等级 {0}", "en": "LEVEL {0}" },
     "pause.title": { "zh": "暂停", "en": "PAUSED" },
     "half.done": { "zh": "一半" },
     "not.text": { "zh": 3, "en": "THREE" },
@@ -31,13 +32,21 @@ protected:
 };
 
 TEST_F(TextTableTest, KeepsWholeEntriesAndSkipsOnesMissingALanguage) {
-    EXPECT_EQ(table.Load(nlohmann::json::parse(kTable), "texts.json"), 2);
-    EXPECT_EQ(table.Ids(), (std::vector<std::string>{"lobby.play", "pause.title"}));
+    EXPECT_EQ(table.Load(nlohmann::json::parse(kTable), "texts.json"), 3);
+    EXPECT_EQ(table.Ids(), (std::vector<std::string>{"lobby.play", "pause.title", "turret.level"}));
     EXPECT_EQ(table.Find("pause.title", "en"), "PAUSED");
     EXPECT_EQ(table.Find("pause.title", "zh"), "暂停");
     EXPECT_EQ(table.Find("half.done", "zh"), std::nullopt);
     EXPECT_EQ(table.Find("pause.title", "fr"), std::nullopt);
     EXPECT_EQ(table.Find("no.such"), std::nullopt);
+}
+
+TEST_F(TextTableTest, AFormattedTextTakesTheLanguageOrItsFallbackWithTheValueIn) {
+    table.Load(nlohmann::json::parse(kTable), "texts.json");
+    TextTable::SetLanguageSource([] { return std::string("en"); });
+    EXPECT_EQ(TextTable::Format("turret.level", "等级 {0}", "3"), "LEVEL 3");
+    EXPECT_EQ(TextTable::Format("no.such", "等级 {0}", "3"), "等级 3") << "an unknown id keeps the fallback";
+    EXPECT_EQ(TextTable::Format("lobby.play", "x", "3"), "PLAY") << "a text without a place for the value";
 }
 
 TEST_F(TextTableTest, MalformedTablesAreRefusedWhole) {
