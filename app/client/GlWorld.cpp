@@ -1,6 +1,7 @@
 #include "app/client/GlWorld.h"
 
 #include "app/client/GlProgram.h"
+#include "app/client/SoldierGear.h"
 
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -26,6 +28,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/Damageable.h"
+#include "game/combat/SkinChanger.h"
 
 namespace client {
 
@@ -319,6 +322,7 @@ struct Part {
     Limb limb = Limb::None;
     bool upper = true;  // leans with the body
     float glow = 0.0f;
+    std::optional<glm::vec3> own = std::nullopt;  // its own colour instead of one of the look's
 };
 
 struct Look {
@@ -346,14 +350,13 @@ std::vector<Part> BodyParts(float width) {
 const Look& LookOf(Kind kind) {
     static const std::array<Look, 8> kLooks = [] {
         std::array<Look, 8> l{};
-        // The soldier: upright, bright blue, a green helmet and a backpack.
+        // The soldier: upright, bright blue; what he wears comes from his equipment (SoldierGear).
         l[static_cast<int>(Kind::Soldier)] = {{glm::vec3(0.96f, 0.76f, 0.6f), glm::vec3(0.12f, 0.42f, 1.0f),
                                                glm::vec3(0.1f, 0.16f, 0.38f), glm::vec3(0.2f, 0.5f, 0.22f)},
                                               0.0f,
                                               1.0f,
                                               false,
-                                              {{0, {0, 1.82f, 0.02f}, {0.4f, 0.12f, 0.42f}, 3},
-                                               {0, {0, 1.16f, -0.22f}, {0.38f, 0.44f, 0.14f}, 3}}};
+                                              {}};
         // The common zombie: hunched, grey-green skin, a torn brown shirt.
         l[static_cast<int>(Kind::Stupid)] = {{glm::vec3(0.5f, 0.63f, 0.57f), glm::vec3(0.42f, 0.36f, 0.3f),
                                               glm::vec3(0.28f, 0.3f, 0.33f), glm::vec3(0.3f, 0.3f, 0.3f)},
@@ -807,6 +810,17 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
             const glm::mat4 hunch = RotateAbout({0, kHip, 0}, lean, {1, 0, 0});
             std::vector<Part> parts = BodyParts(lk.width);
             parts.insert(parts.end(), lk.extras.begin(), lk.extras.end());
+            if (kind == Kind::Soldier) {
+                if (const auto* look = root->GetComponent<game::PlayerSkinChanger>()) {
+                    for (const GearPiece& piece : SoldierGear(*look, EquippedColour)) {
+                        const Limb limb = piece.leg < 0   ? Limb::LeftLeg
+                                          : piece.leg > 0 ? Limb::RightLeg
+                                                          : Limb::None;
+                        parts.push_back(
+                            {0, piece.centre, piece.size, 0, limb, piece.leg == 0, 0.0f, piece.colour});
+                    }
+                }
+            }
             for (const Part& p : parts) {
                 glm::mat4 limb(1.0f);
                 switch (p.limb) {
@@ -838,7 +852,9 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
                 float glow = p.glow;
                 if (kind == Kind::Explosion && p.glow > 0.0f)
                     glow = 0.6f + 0.6f * (0.5f + 0.5f * std::sin(seconds * 7.0f));  // pulses before it bursts
-                Item item{mesh, model, glm::vec4(lk.colours[static_cast<std::size_t>(p.colour)], 1.0f), glow};
+                Item item{mesh, model,
+                          glm::vec4(p.own.value_or(lk.colours[static_cast<std::size_t>(p.colour)]), 1.0f),
+                          glow};
                 if (kind == Kind::Poison && p.colour == 0)
                     item.emissive = 0.25f;
                 if (flash > 0.0f) {

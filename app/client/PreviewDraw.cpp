@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/client/SoldierGear.h"
 #include "app/client/UiArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
@@ -29,8 +30,7 @@ struct Block {
 
 // The colours of the bare soldier, as in the levels.
 constexpr glm::vec3 kSkin{0.96f, 0.76f, 0.6f}, kShirt{0.12f, 0.42f, 1.0f}, kTrousers{0.1f, 0.16f, 0.38f},
-    kShoes{0.24f, 0.18f, 0.14f}, kHair{0.22f, 0.15f, 0.1f}, kGunMetal{0.3f, 0.31f, 0.34f},
-    kEyes{0.08f, 0.08f, 0.1f};
+    kGunMetal{0.3f, 0.31f, 0.34f}, kEyes{0.08f, 0.08f, 0.1f};
 
 // The rarity colour of what the screen's slot `type` holds; nothing for an empty slot.
 std::optional<glm::vec3> SlotColour(game::EquipmentType type) {
@@ -50,7 +50,6 @@ std::optional<glm::vec3> SlotColour(game::EquipmentType type) {
 std::vector<Block> Dressed(const game::EquipmentChangerPreviewCharacter& preview) {
     using game::EquipmentType;
     std::vector<Block> b;
-    auto tier = [](int index) { return static_cast<float>(std::clamp(index, 0, 6)); };
 
     // Legs, body, head with eyes (so the front reads when he turns), the left arm.
     for (float side : {-1.0f, 1.0f})
@@ -65,37 +64,8 @@ std::vector<Block> Dressed(const game::EquipmentChangerPreviewCharacter& preview
     b.push_back({{0.37f, 1.3f, 0.16f}, {0.16f, 0.16f, 0.48f}, kShirt});
     b.push_back({{0.37f, 1.3f, 0.42f}, {0.13f, 0.13f, 0.1f}, kSkin});
 
-    const std::optional<glm::vec3> hat = SlotColour(EquipmentType::Helmet);
-    if (preview.TypeHat > 0 && hat) {
-        const float t = tier(preview.TypeHat);
-        b.push_back({{0, 1.8f + 0.006f * t, 0.02f}, {0.42f, 0.14f + 0.012f * t, 0.44f}, *hat});
-        b.push_back({{0, 1.76f, 0.24f}, {0.4f, 0.04f, 0.08f}, *hat * 0.8f});
-    } else {
-        b.push_back({{0, 1.8f, 0.0f}, {0.35f, 0.06f, 0.35f}, kHair});
-    }
-    const std::optional<glm::vec3> armor = SlotColour(EquipmentType::Armor);
-    if (preview.TypeArmor > 0 && armor) {
-        const float t = tier(preview.TypeArmor);
-        b.push_back({{0, 1.12f, 0}, {0.62f, 0.5f + 0.015f * t, 0.38f}, *armor});
-        if (t >= 4) {
-            for (float side : {-1.0f, 1.0f})
-                b.push_back({{0.33f * side, 1.42f, 0}, {0.22f, 0.1f, 0.34f}, *armor * 0.85f});
-        }
-    }
-    const std::optional<glm::vec3> boots = SlotColour(EquipmentType::Boot);
-    for (float side : {-1.0f, 1.0f}) {
-        if (preview.TypeShoe > 0 && boots) {
-            const float h = 0.2f + 0.02f * tier(preview.TypeShoe);
-            b.push_back({{0.13f * side, h * 0.5f, 0.03f}, {0.25f, h, 0.32f}, *boots});
-        } else {
-            b.push_back({{0.13f * side, 0.06f, 0.03f}, {0.22f, 0.12f, 0.3f}, kShoes});
-        }
-    }
-    const std::optional<glm::vec3> pack = SlotColour(EquipmentType::Backpack);
-    if (preview.TypeBackpack > 0 && pack) {
-        const float t = tier(preview.TypeBackpack);
-        b.push_back({{0, 1.16f, -0.25f}, {0.4f, 0.4f + 0.02f * t, 0.16f + 0.01f * t}, *pack});
-    }
+    for (const GearPiece& piece : SoldierGear(preview, SlotColour))
+        b.push_back({piece.centre, piece.size, piece.colour});
     // The gun: longer and heavier along the weapon list (pistol first); the body in the weapon's
     // rarity colour, the barrel metal.
     const glm::vec3 gun = SlotColour(EquipmentType::Weapon).value_or(kGunMetal);

@@ -34,10 +34,14 @@
 #include "game/bunker/TurretUpgrade.h"
 #include "game/combat/Health.h"
 #include "game/combat/PlayerStateMachine.h"
+#include "game/combat/SkinChanger.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingStartManager.h"
+#include "game/equipment/EquipmentDataManager.h"
+#include "game/equipment/EquipmentLook.h"
+#include "game/equipment/UiEquipmentSystemBrain.h"
 #include "game/shop/ShopTypes.h"
 #include "game/shop/SurvivorShopDataManager.h"
 #include "game/skills/SkillUISystem.h"
@@ -731,6 +735,51 @@ TEST_F(WorldPictureTest, EveryZombieKindShowsInItsOwnColoursBesideAnExplosion) {
     }
     EXPECT_GT(changed, 1000) << "the explosion is too small to see";
     EXPECT_GT(fiery * 2, changed) << "the explosion is not fiery";
+}
+
+TEST_F(WorldPictureTest, TheSoldierInTheLevelWearsHisEquippedPiecesInTheirRarityColours) {
+    if (client_test::RanUnderXvfb(
+            "WorldPictureTest.TheSoldierInTheLevelWearsHisEquippedPiecesInTheirRarityColours", data.path()))
+        return;
+    std::string error;
+    ASSERT_TRUE(Open(error)) << error;
+    auto* look = soldier->gameObject().GetComponent<game::PlayerSkinChanger>();
+    auto* store = game::EquipmentDataManager::Instance();
+    const auto* brain = game::UiEquipmentSystemBrain::Instance();
+    ASSERT_TRUE(look && store && brain && brain->RarityEffect());
+    eng->Frame(kStep);
+    const auto bare = Draw("bare.png");
+    for (const auto& [id, slot] : {std::pair{"SERGEANT HELMET", game::EquipmentType::Helmet},
+                                   std::pair{"COLONEL ARMOR", game::EquipmentType::Armor}}) {
+        auto item = store->CreateNewEquipment(id, 0, slot, game::Rarity::LEGENDARY, true);
+        ASSERT_TRUE(store->AttachTemplate(*item)) << id;
+        store->SetCurrentEquippedEquipment(slot, item);
+    }
+    look->Init();
+    const auto dressed = Draw("dressed.png");
+    ASSERT_TRUE(bare && dressed);
+    // What changed is the soldier's helmet and armour, lit or in shade, in the legendary colour.
+    const glm::vec3 gold =
+        glm::vec3(game::RarityColour(brain->RarityEffect(), game::Rarity::LEGENDARY)) * 255.0f;
+    int changed = 0, legendary = 0, before = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            auto ofGold = [&](Uint32 c) {
+                const glm::vec3 seen((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff);
+                const float k = glm::dot(seen, gold) / glm::dot(gold, gold);
+                return k > 0.4f && k < 1.1f && glm::length(seen - gold * k) < 28.0f;
+            };
+            const Uint32 c = Pixel(*dressed, x, y);
+            before += ofGold(Pixel(*bare, x, y)) ? 1 : 0;
+            if (Distance(c, Pixel(*bare, x, y)) <= 40)
+                continue;
+            ++changed;
+            legendary += ofGold(c) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(legendary, 60) << "the pieces do not show";
+    EXPECT_GT(legendary * 2, changed) << "what changed is not in the rarity's colour";
+    EXPECT_LT(before, 20) << "the bare soldier already shows the colour";
 }
 
 }  // namespace
