@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 
 namespace client {
@@ -32,6 +33,16 @@ unsigned Compile(GLenum type, const char* defines, const char* body, std::string
 }
 
 }  // namespace
+
+void StreamBuffer::Fill(unsigned target, const void* data, std::size_t bytes) {
+    glBindBuffer(target, id);
+    if (bytes > capacity) {
+        capacity = std::max<std::size_t>(bytes + bytes / 2, 64 * 1024);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0)
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
 
 unsigned LinkProgram(const char* vertex, const char* fragment, std::string& error, const char* defines) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);

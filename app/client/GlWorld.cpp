@@ -438,16 +438,6 @@ struct Instance {
 };
 constexpr GLuint kInstanceFirstAttribute = 2, kInstanceLastAttribute = 10;
 
-// A corner of the merged lit stream, already in the world: the instance attributes that are
-// per corner here (colour, glow) come from the buffer, the model and normal matrices stay at
-// their identity defaults.
-struct MergedVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec4 color;
-    float emissive;
-};
-
 // The identity placement for corners already in the world: the shaders' model and normal
 // matrix attributes, read as constants while their arrays are off.
 void UseWorldPlacement() {
@@ -470,9 +460,8 @@ GlWorld::~GlWorld() {
     glDeleteFramebuffers(1, &m_worldFbo);
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteVertexArrays(1, &m_upscaleVao);
-    glDeleteBuffers(1, &m_instanceVbo);
-    glDeleteBuffers(1, &m_mergedVbo);
-    glDeleteBuffers(1, &m_mergedIbo);
+    for (const StreamBuffer* b : {&m_instanceVbo, &m_mergedVbo, &m_mergedIbo})
+        glDeleteBuffers(1, &b->id);
     glDeleteVertexArrays(1, &m_mergedVao);
     for (unsigned program : {m_litProgram, m_groundProgram, m_unlitProgram, m_depthProgram, m_upscaleProgram})
         glDeleteProgram(program);
@@ -536,7 +525,7 @@ constexpr int kMaxWorldWidth = 540;
 
 void GlWorld::PointInstances(const Mesh& mesh, std::size_t first) const {
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo.id);
     const auto at = [first](std::size_t offset) {
         return reinterpret_cast<const void*>(first * sizeof(Instance) + offset);
     };
@@ -568,13 +557,13 @@ bool GlWorld::Init(std::string& error) {
     if (!m_upscaleProgram)
         return false;
     glGenVertexArrays(1, &m_upscaleVao);
-    glGenBuffers(1, &m_instanceVbo);
+    glGenBuffers(1, &m_instanceVbo.id);
     glGenVertexArrays(1, &m_mergedVao);
-    glGenBuffers(1, &m_mergedVbo);
-    glGenBuffers(1, &m_mergedIbo);
+    glGenBuffers(1, &m_mergedVbo.id);
+    glGenBuffers(1, &m_mergedIbo.id);
     glBindVertexArray(m_mergedVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_mergedVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_mergedIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_mergedVbo.id);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_mergedIbo.id);
     {
         const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
         constexpr GLsizei stride = sizeof(MergedVertex);
@@ -995,8 +984,10 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         const Pass px = passOf(x), py = passOf(y);
         return px != py ? px < py : x.mesh < y.mesh;
     });
-    std::vector<MergedVertex> merged;
-    std::vector<std::uint32_t> mergedIndices;
+    std::vector<MergedVertex>& merged = m_merged;
+    std::vector<std::uint32_t>& mergedIndices = m_mergedIndices;
+    merged.clear();
+    mergedIndices.clear();
     for (const Item& item : opaque) {
         const Pass pass = passOf(item);
         if (pass != kLit) {
@@ -1020,18 +1011,11 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         add(kBlob, item);
     for (const Item& item : glowing)
         add(kBlended, item);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
-                    instances.data());
+    m_instanceVbo.Fill(GL_ARRAY_BUFFER, instances.data(), instances.size() * sizeof(Instance));
     glBindVertexArray(m_mergedVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_mergedVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.size() * sizeof(MergedVertex)),
-                 merged.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(std::uint32_t)), mergedIndices.data(),
-                 GL_STREAM_DRAW);
+    m_mergedVbo.Fill(GL_ARRAY_BUFFER, merged.data(), merged.size() * sizeof(MergedVertex));
+    m_mergedIbo.Fill(GL_ELEMENT_ARRAY_BUFFER, mergedIndices.data(),
+                     mergedIndices.size() * sizeof(std::uint32_t));
     glBindVertexArray(0);
     auto drawMerged = [&] {
         if (mergedIndices.empty())

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/GlProgram.h"
 #include "app/client/WorldRenderer.h"
 
 namespace engine {
@@ -70,6 +71,14 @@ public:
         glm::vec3 position;
         glm::vec3 normal;
     };
+    // A corner of the merged lit stream, already in the world: colour and glow per corner, the
+    // model and normal matrices at their identity defaults.
+    struct MergedVertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+        glm::vec4 color;
+        float emissive;
+    };
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
@@ -96,10 +105,13 @@ private:
              m_upscaleProgram = 0;
     unsigned m_upscaleVao = 0;
     // One buffer of per-instance data, refilled each frame; meshes of a kind draw in one call.
-    unsigned m_instanceVbo = 0;
+    StreamBuffer m_instanceVbo;
     // The lit solid things of a frame, placed in the world on the CPU and drawn in one call per
     // pass (the software rasteriser runs its whole vertex pipeline once per instance).
-    unsigned m_mergedVao = 0, m_mergedVbo = 0, m_mergedIbo = 0;
+    unsigned m_mergedVao = 0;
+    StreamBuffer m_mergedVbo, m_mergedIbo;
+    std::vector<MergedVertex> m_merged;  // kept across frames for their capacity
+    std::vector<std::uint32_t> m_mergedIndices;
     // Set when DrawWorld left the world in its smaller frame, to be scaled into the canvas.
     bool m_worldPending = false;
     CanvasFit m_worldFit;
