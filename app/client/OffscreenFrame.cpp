@@ -4,14 +4,14 @@
 #include <epoxy/gl.h>
 
 #include "app/client/GlWorld.h"
+#include "app/client/HiddenGlContext.h"
 #include "app/client/Painter.h"
 #include "app/client/UiRenderer.h"
 
 namespace client {
 
 struct OffscreenFrame::Impl {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
+    HiddenGlContext context;
     std::unique_ptr<GlWorld> world;
     std::unique_ptr<Painter> painter;
     std::unique_ptr<UiRenderer> ui;
@@ -22,12 +22,6 @@ struct OffscreenFrame::Impl {
         ui.reset();
         painter.reset();
         world.reset();
-        if (gl)
-            SDL_GL_DeleteContext(gl);
-        if (window)
-            SDL_DestroyWindow(window);
-        if (SDL_WasInit(SDL_INIT_VIDEO))
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -35,20 +29,8 @@ OffscreenFrame::OffscreenFrame() : m(std::make_unique<Impl>()) {}
 OffscreenFrame::~OffscreenFrame() = default;
 
 bool OffscreenFrame::Open(int width, int height, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    if (!m->context.Open(error))
         return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    m->window = SDL_CreateWindow("frame", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (m->window)
-        m->gl = SDL_GL_CreateContext(m->window);
-    if (!m->gl) {
-        error = SDL_GetError();
-        return false;
-    }
     m->world = std::make_unique<GlWorld>();
     if (!m->world->Init(error))
         return false;

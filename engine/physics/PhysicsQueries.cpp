@@ -128,6 +128,16 @@ void SweptAlong(const std::vector<PhysicsBody*>& swept, const QueryFilter& filte
     }
 }
 
+// What a query found on `object` at `fraction` of the ray or sweep; none when the object is not
+// one of the world's bodies.
+std::optional<RaycastHit> HitOn(const btCollisionObject* object, const btVector3& point,
+                                const btVector3& normal, btScalar fraction, float maxDistance) {
+    PhysicsBody* body = BodyOf(object);
+    if (body == nullptr)
+        return std::nullopt;
+    return RaycastHit{ToGlm(point), glm::normalize(ToGlm(normal)), fraction * maxDistance, body->collider};
+}
+
 }  // namespace
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
@@ -188,11 +198,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
         [&](const ClosestRay& ray) -> std::optional<RaycastHit> {
             if (!ray.hasHit())
                 return std::nullopt;
-            PhysicsBody* body = BodyOf(ray.m_collisionObject);
-            if (body == nullptr)
-                return std::nullopt;
-            return RaycastHit{ToGlm(ray.m_hitPointWorld), glm::normalize(ToGlm(ray.m_hitNormalWorld)),
-                              ray.m_closestHitFraction * maxDistance, body->collider};
+            return HitOn(ray.m_collisionObject, ray.m_hitPointWorld, ray.m_hitNormalWorld,
+                         ray.m_closestHitFraction, maxDistance);
         });
 }
 
@@ -203,11 +210,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
         origin, direction, maxDistance, layerMask, triggers, [&](const AllRays& ray) {
             std::vector<RaycastHit> hits;
             for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
-                PhysicsBody* body = BodyOf(ray.m_collisionObjects[i]);
-                if (body == nullptr)
+                const std::optional<RaycastHit> found =
+                    HitOn(ray.m_collisionObjects[i], ray.m_hitPointWorld[i], ray.m_hitNormalWorld[i],
+                          ray.m_hitFractions[i], maxDistance);
+                if (!found)
                     continue;
-                RaycastHit hit{ToGlm(ray.m_hitPointWorld[i]), glm::normalize(ToGlm(ray.m_hitNormalWorld[i])),
-                               ray.m_hitFractions[i] * maxDistance, body->collider};
+                const RaycastHit& hit = *found;
                 auto same = std::find_if(hits.begin(), hits.end(),
                                          [&](const RaycastHit& h) { return h.collider == hit.collider; });
                 if (same == hits.end()) {
@@ -252,11 +260,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
     }
     if (!sweep.hasHit())
         return std::nullopt;
-    PhysicsBody* body = BodyOf(sweep.m_hitCollisionObject);
-    if (body == nullptr)
-        return std::nullopt;
-    return RaycastHit{ToGlm(sweep.m_hitPointWorld), glm::normalize(ToGlm(sweep.m_hitNormalWorld)),
-                      sweep.m_closestHitFraction * maxDistance, body->collider};
+    return HitOn(sweep.m_hitCollisionObject, sweep.m_hitPointWorld, sweep.m_hitNormalWorld,
+                 sweep.m_closestHitFraction, maxDistance);
 }
 
 std::optional<RaycastHit> PhysicsWorld::SweepSolid(const Collider& self, int layer,

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/client/GlWorld.h"
+#include "app/client/HiddenGlContext.h"
 #include "app/client/UiRenderer.h"
 #include "client/GlTestContext.h"
 #include "engine/EngineSetup.h"
@@ -625,7 +626,7 @@ protected:
     }
 
     testing_support::TempDir data;
-    client_test::HiddenGlContext context;
+    client::HiddenGlContext context;
     std::unique_ptr<client::GlWorld> world;
     std::unique_ptr<engine::Engine> eng;
     game::PlayerStateMachine* soldier = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing with OpenGL inside a test: a 3.3 core context on a hidden window, and a target of a
+// Drawing with OpenGL inside a test (in the context of a client::HiddenGlContext): a target of a
 // given size whose pixels the test reads back. Without a display the test runs itself again
 // under Xvfb (RanUnderXvfb), as the client itself would need one.
 #include <SDL2/SDL.h>
@@ -35,32 +35,6 @@ inline bool RanUnderXvfb(const std::string& filter, const std::filesystem::path&
     EXPECT_EQ(rc, 0) << out.str();
     return true;
 }
-
-struct HiddenGlContext {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
-
-    bool Open(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return false;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        gl = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!gl)
-            error = SDL_GetError();
-        return gl != nullptr;
-    }
-    ~HiddenGlContext() {
-        if (gl)
-            SDL_GL_DeleteContext(gl);
-        if (window)
-            SDL_DestroyWindow(window);
-    }
-};
 
 // A cleared (fully transparent) picture of `width` x `height` to draw into; Pixels() reads it
 // back as 0xAARRGGBB words, rows from the top.

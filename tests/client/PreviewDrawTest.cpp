@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/HiddenGlContext.h"
 #include "app/client/Painter.h"
 #include "app/client/PreviewDraw.h"
 #include "app/client/UiArt.h"
@@ -119,7 +120,7 @@ protected:
     }
 
     bool rerun = false;  // the test ran in a child process under Xvfb
-    client_test::HiddenGlContext context;
+    client::HiddenGlContext context;
     client::Painter painter;
     std::optional<client_test::PaintTarget> target;
     std::optional<client::UiArt> art;
