@@ -989,7 +989,37 @@ private:
         return seen;
     }
 
+    // A button's label stays across its button: it may not run out past the button's sides.
+    void CheckWithinButtons(const std::vector<client::UiRenderer::TextBox>& mine) {
+        constexpr float kSlack = 3.0f;
+        const float height = static_cast<float>(m_case.height);
+        std::map<const engine::Graphic*, SDL_FRect> rects;
+        for (const engine::UiDrawItem& item : engine::CollectDrawList(Scenes())) {
+            if (item.canvas == nullptr)
+                continue;
+            const float scale = item.canvas->ScaleFactor();
+            rects[item.graphic] = SDL_FRect{item.rect.min.x * scale, height - item.rect.max().y * scale,
+                                            item.rect.size.x * scale, item.rect.size.y * scale};
+        }
+        for (const auto& box : mine) {
+            const engine::Transform* parent = box.text->transform().parent();
+            if (parent == nullptr || parent->gameObject().GetComponent<engine::Button>() == nullptr)
+                continue;
+            const auto* face = parent->gameObject().GetComponent<engine::Image>();
+            const auto it = face ? rects.find(face) : rects.end();
+            if (it == rects.end())
+                continue;
+            const SDL_FRect& b = it->second;
+            const std::string path = PathOf(box.text->gameObject());
+            if ((box.box.x < b.x - kSlack || box.box.x + box.box.w > b.x + b.w + kSlack) &&
+                m_told.insert(path + "|wide").second)
+                ADD_FAILURE() << "\"" << box.text->text << "\" (" << path << ") is " << box.box.w
+                              << " wide on a button " << b.w << " wide";
+        }
+    }
+
     void CheckApart(const std::vector<client::UiRenderer::TextBox>& mine) {
+        CheckWithinButtons(mine);
         for (std::size_t a = 0; a < mine.size(); ++a) {
             for (std::size_t b = a + 1; b < mine.size(); ++b) {
                 if (!Overlap(mine[a].box, mine[b].box))
