@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/enemies/OffScreenIndicator.h"
+#include "game/ui/MinimapIconManager.h"
 #include "game/services/PromotionCreatives.h"
 
 namespace client {
@@ -119,8 +120,10 @@ int UiRenderer::LoadSpriteLooks(const std::filesystem::path& file) {
 }
 
 bool UiRenderer::Open(const std::string& fontPath, std::string& error) {
-    // The off-screen markers are looked up every frame, like the engine's graphics.
+    // The off-screen markers and the minimap's icons are looked up every frame, like the engine's
+    // graphics.
     engine::ComponentIndex::Add<game::OffScreenIndicator>();
+    engine::ComponentIndex::Add<game::MinimapIconManager>();
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         error = TTF_GetError();
         return false;
