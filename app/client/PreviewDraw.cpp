@@ -12,12 +12,8 @@
 #include "app/client/UiArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
-#include "game/equipment/EquipSlotManager.h"
 #include "game/equipment/EquipmentChangerPreviewCharacter.h"
 #include "game/equipment/EquipmentLook.h"
-#include "game/equipment/ItemEquippedSlot.h"
-#include "game/equipment/UiEquipmentSystem.h"
-#include "game/equipment/UiEquipmentSystemBrain.h"
 
 namespace client {
 namespace {
@@ -31,19 +27,6 @@ struct Block {
 // The colours of the bare soldier, as in the levels.
 constexpr glm::vec3 kSkin{0.96f, 0.76f, 0.6f}, kShirt{0.12f, 0.42f, 1.0f}, kTrousers{0.1f, 0.16f, 0.38f},
     kGunMetal{0.3f, 0.31f, 0.34f}, kEyes{0.08f, 0.08f, 0.1f};
-
-// The rarity colour of what the screen's slot `type` holds; nothing for an empty slot.
-std::optional<glm::vec3> SlotColour(game::EquipmentType type) {
-    const game::UiEquipmentSystemBrain* brain = game::UiEquipmentSystemBrain::Instance();
-    const game::UiEquipmentSystem* screen = brain ? brain->UiEquipmentSystem_.Get() : nullptr;
-    const game::EquipSlotManager* slots = screen ? screen->equipSlotManager.Get() : nullptr;
-    if (slots == nullptr)
-        return std::nullopt;
-    const game::ItemEquippedSlot* slot = slots->arrItemEquippedSlots[static_cast<std::size_t>(type)].Get();
-    if (slot == nullptr || !slot->BindedEquipment)
-        return std::nullopt;
-    return glm::vec3(game::RarityColour(brain->RarityEffect(), slot->BindedEquipment->Rarity));
-}
 
 // The soldier as the preview dresses him: each anchor's shown child (its index) decides whether
 // the piece is worn and how big it is, the slot's item its colour.
@@ -64,11 +47,11 @@ std::vector<Block> Dressed(const game::EquipmentChangerPreviewCharacter& preview
     b.push_back({{0.37f, 1.3f, 0.16f}, {0.16f, 0.16f, 0.48f}, kShirt});
     b.push_back({{0.37f, 1.3f, 0.42f}, {0.13f, 0.13f, 0.1f}, kSkin});
 
-    for (const GearPiece& piece : SoldierGear(preview, SlotColour))
+    for (const GearPiece& piece : SoldierGear(preview, EquippedColour))
         b.push_back({piece.centre, piece.size, piece.colour});
     // The gun: longer and heavier along the weapon list (pistol first); the body in the weapon's
     // rarity colour, the barrel metal.
-    const glm::vec3 gun = SlotColour(EquipmentType::Weapon).value_or(kGunMetal);
+    const glm::vec3 gun = EquippedColour(EquipmentType::Weapon).value_or(kGunMetal);
     static constexpr std::array<float, 9> kLength{0.26f, 0.36f, 0.66f, 0.7f, 0.78f, 0.86f, 0.7f, 0.6f, 0.72f};
     const float length = kLength[static_cast<std::size_t>(std::clamp(preview.TypeWeapon, 0, 8))];
     const float thick = preview.TypeWeapon == 5 ? 0.2f : 0.13f;
