@@ -20,8 +20,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/enemies/OffScreenIndicator.h"
-#include "game/ui/MinimapIconManager.h"
 #include "game/services/PromotionCreatives.h"
+#include "game/ui/MinimapIconManager.h"
 
 namespace client {
 
@@ -346,6 +346,12 @@ bool UiRenderer::MeasureText(const std::string& text, int pixels, int& w, int& h
     return w > 0;
 }
 
+SDL_FRect UiRenderer::WindowRect(const engine::UiDrawItem& item, int height) {
+    const float scale = item.canvas->ScaleFactor();
+    return SDL_FRect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
+                     item.rect.size.x * scale, item.rect.size.y * scale};
+}
+
 std::vector<UiRenderer::TextBox> UiRenderer::TextBoxes(const engine::SceneManager& scenes, int /*width*/,
                                                        int height) {
     std::vector<TextBox> boxes;
@@ -354,8 +360,7 @@ std::vector<UiRenderer::TextBox> UiRenderer::TextBoxes(const engine::SceneManage
         if (text == nullptr || item.alpha <= 0.0f || item.canvas == nullptr || text->text.empty())
             continue;
         const float scale = item.canvas->ScaleFactor();
-        const SDL_FRect rect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
-                             item.rect.size.x * scale, item.rect.size.y * scale};
+        const SDL_FRect rect = WindowRect(item, height);
         const int pixels = std::max(6, static_cast<int>(std::lround(text->fontSize * scale)));
         int w = 0, h = 0;
         if (!MeasureText(WithoutColourTags(text->text), pixels, w, h))
@@ -372,10 +377,8 @@ void UiRenderer::Draw(Painter& painter, const engine::SceneManager& scenes, int 
     for (const engine::UiDrawItem& item : engine::CollectDrawList(scenes)) {
         if (item.alpha <= 0.0f || item.canvas == nullptr)
             continue;
-        // Canvas units (origin bottom-left) to window pixels (origin top-left).
         const float scale = item.canvas->ScaleFactor();
-        SDL_FRect rect{item.rect.min.x * scale, static_cast<float>(height) - item.rect.max().y * scale,
-                       item.rect.size.x * scale, item.rect.size.y * scale};
+        SDL_FRect rect = WindowRect(item, height);
         if (DrawMinimapItem(painter, item, rect, scenes))
             continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {

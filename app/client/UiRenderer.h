@@ -17,6 +17,8 @@
 #include "app/client/Painter.h"
 #include "app/client/UiArt.h"
 
+#include "engine/ui/UiDrawList.h"
+
 namespace engine {
 class SceneManager;
 class Text;
@@ -55,6 +57,9 @@ public:
         SDL_FRect box;
     };
     std::vector<TextBox> TextBoxes(const engine::SceneManager& scenes, int width, int height);
+    // A canvas item's rectangle in a window `height` pixels high: canvas units (origin
+    // bottom-left) to window pixels (origin top-left). The item must belong to a canvas.
+    static SDL_FRect WindowRect(const engine::UiDrawItem& item, int height);
     // Images and texts that belong to no canvas live in the world (health bars over their owners,
     // damage numbers): drawn where the camera sees their object, bars one metre wide.
     void DrawWorldSpace(Painter& p, const engine::SceneManager& scenes, const ViewProjection& camera);

@@ -961,7 +961,6 @@ private:
     // cover hides the button's name and shows the countdown in its place).
     std::vector<client::UiRenderer::TextBox> Seen() {
         constexpr float kOpaque = 0.8f;
-        const float height = static_cast<float>(m_case.height);
         const std::vector<engine::UiDrawItem> items = engine::CollectDrawList(Scenes());
         std::map<const engine::Graphic*, std::size_t> order;
         for (std::size_t i = 0; i < items.size(); ++i)
@@ -977,11 +976,10 @@ private:
                 if (dynamic_cast<const engine::Image*>(over.graphic) == nullptr || over.alpha < kOpaque ||
                     over.canvas == nullptr || parent == nullptr || !Below(over.graphic->transform(), *parent))
                     continue;
-                const float scale = over.canvas->ScaleFactor();
-                const float left = over.rect.min.x * scale, top = height - over.rect.max().y * scale;
-                covered = left <= box.box.x && top <= box.box.y &&
-                          box.box.x + box.box.w <= left + over.rect.size.x * scale &&
-                          box.box.y + box.box.h <= top + over.rect.size.y * scale;
+                const SDL_FRect cover = client::UiRenderer::WindowRect(over, m_case.height);
+                covered = cover.x <= box.box.x && cover.y <= box.box.y &&
+                          box.box.x + box.box.w <= cover.x + cover.w &&
+                          box.box.y + box.box.h <= cover.y + cover.h;
             }
             if (!covered)
                 seen.push_back(box);
@@ -992,14 +990,11 @@ private:
     // A button's label stays across its button: it may not run out past the button's sides.
     void CheckWithinButtons(const std::vector<client::UiRenderer::TextBox>& mine) {
         constexpr float kSlack = 3.0f;
-        const float height = static_cast<float>(m_case.height);
         std::map<const engine::Graphic*, SDL_FRect> rects;
         for (const engine::UiDrawItem& item : engine::CollectDrawList(Scenes())) {
             if (item.canvas == nullptr)
                 continue;
-            const float scale = item.canvas->ScaleFactor();
-            rects[item.graphic] = SDL_FRect{item.rect.min.x * scale, height - item.rect.max().y * scale,
-                                            item.rect.size.x * scale, item.rect.size.y * scale};
+            rects[item.graphic] = client::UiRenderer::WindowRect(item, m_case.height);
         }
         for (const auto& box : mine) {
             const engine::Transform* parent = box.text->transform().parent();
