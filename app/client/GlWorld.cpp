@@ -208,8 +208,9 @@ std::vector<Vertex> BoxMesh() {
 }
 
 std::vector<Vertex> SphereMesh() {
-    // Low-poly: a few rings, smooth normals.
-    constexpr int kRings = 8, kSegments = 12;
+    // Low-poly: a few rings, smooth normals. A head is a dozen pixels across in the world's frame;
+    // more rings only add triangles for the software rasteriser to set up.
+    constexpr int kRings = 6, kSegments = 10;
     std::vector<Vertex> v;
     auto at = [](int ring, int seg) {
         const float theta = engine::math::kPi * static_cast<float>(ring) / kRings;
@@ -470,7 +471,14 @@ GlWorld::~GlWorld() {
 Mesh GlWorld::Upload(const std::vector<Vertex>& given, bool instanced) {
     // Every triangle wound counter-clockwise seen from outside (where its normals point), so the
     // back faces of closed meshes can be culled.
-    std::vector<Vertex> vertices = given;
+    // Triangles without area (a sphere's at its poles) cover no pixel but cost a triangle set-up.
+    std::vector<Vertex> vertices;
+    vertices.reserve(given.size());
+    for (std::size_t i = 0; i + 2 < given.size(); i += 3) {
+        const glm::vec3 a = given[i].position, b = given[i + 1].position, c = given[i + 2].position;
+        if (glm::length(glm::cross(b - a, c - a)) > 1e-6f)
+            vertices.insert(vertices.end(), {given[i], given[i + 1], given[i + 2]});
+    }
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
         const glm::vec3 a = vertices[i].position, b = vertices[i + 1].position, c = vertices[i + 2].position;
         const glm::vec3 n = vertices[i].normal + vertices[i + 1].normal + vertices[i + 2].normal;
@@ -634,6 +642,9 @@ void SizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& width, int& heig
     height = h;
     glBindTexture(GL_TEXTURE_2D, color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Scaled smoothly, the outermost rows would otherwise blend in the opposite edge's.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, colorFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, colorFilter);
     glBindTexture(GL_TEXTURE_2D, depth);
@@ -980,9 +991,13 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         instances.push_back({item.model, normal, item.color, item.emissive});
     };
     auto passOf = [](const Item& item) { return item.textured ? kGround : item.unlit ? kUnlit : kLit; };
+    // The lit solid things go into one stream, nearest first: in a crowd most of a zombie's
+    // pixels then fail the depth test before the lighting runs. The others are drawn by mesh.
     std::stable_sort(opaque.begin(), opaque.end(), [&](const Item& x, const Item& y) {
         const Pass px = passOf(x), py = passOf(y);
-        return px != py ? px < py : x.mesh < y.mesh;
+        if (px != py)
+            return px < py;
+        return px == kLit ? depthOf(x) < depthOf(y) : x.mesh < y.mesh;
     });
     std::vector<MergedVertex>& merged = m_merged;
     std::vector<std::uint32_t>& mergedIndices = m_mergedIndices;
