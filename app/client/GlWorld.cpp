@@ -246,6 +246,22 @@ std::vector<Vertex> CylinderMesh() {
     return v;
 }
 
+// A flat disc facing up, at the top of the unit cylinder: what lies on the ground and is only ever
+// seen from above (a figure's shadow blob) needs no sides or underside.
+std::vector<Vertex> DiscMesh() {
+    constexpr int kSides = 14;
+    std::vector<Vertex> v;
+    const glm::vec3 up{0, 1, 0}, top{0, 0.5f, 0};
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = 2.0f * engine::math::kPi * static_cast<float>(i) / kSides;
+        const float a1 = 2.0f * engine::math::kPi * static_cast<float>(i + 1) / kSides;
+        v.insert(v.end(), {{top, up},
+                           {top + glm::vec3(std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f), up},
+                           {top + glm::vec3(std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f), up}});
+    }
+    return v;
+}
+
 std::vector<Vertex> GemMesh() {
     // An octahedron, faceted.
     std::vector<Vertex> v;
@@ -353,7 +369,7 @@ const Look& LookOf(Kind kind) {
         std::array<Look, 8> l{};
         // The soldier: upright, bright blue; what he wears comes from his equipment (SoldierGear).
         l[static_cast<int>(Kind::Soldier)] = {{glm::vec3(0.96f, 0.76f, 0.6f), glm::vec3(0.12f, 0.42f, 1.0f),
-                                               glm::vec3(0.1f, 0.16f, 0.38f), glm::vec3(0.2f, 0.5f, 0.22f)},
+                                               glm::vec3(0.1f, 0.16f, 0.38f), kBareCapColour},
                                               0.0f,
                                               1.0f,
                                               false,
@@ -589,7 +605,8 @@ bool GlWorld::Init(std::string& error) {
     m_sphere = Upload(SphereMesh());
     m_cylinder = Upload(CylinderMesh());
     m_gem = Upload(GemMesh());
-    m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem};
+    m_disc = Upload(DiscMesh());
+    m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem, &m_disc};
 
     constexpr int kGround = 256;
     const std::vector<std::uint8_t> ground = GroundPixels(kGround);
@@ -867,7 +884,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
             // flat disc seen from above only (its underside would darken the same pixels again).
             const glm::vec3 feet = glm::vec3(frame * glm::vec4(0, 0, 0, 1));
             const float radius = std::max(size.x, size.z) * 1.1f;
-            blobs.push_back({&m_cylinder,
+            blobs.push_back({&m_disc,
                              glm::translate(glm::mat4(1.0f), glm::vec3(feet.x, 0.03f, feet.z)) *
                                  glm::scale(glm::mat4(1.0f), glm::vec3(radius, 0.01f, radius)),
                              glm::vec4(0.0f, 0.0f, 0.0f, 0.48f), 0.0f, false, false, true});

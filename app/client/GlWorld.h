@@ -122,7 +122,7 @@ private:
     int m_worldW = 0, m_worldH = 0;
     unsigned m_shadowFbo = 0, m_shadowDepth = 0;
     unsigned m_groundTexture = 0;
-    Mesh m_box, m_sphere, m_cylinder, m_gem;
+    Mesh m_box, m_sphere, m_cylinder, m_gem, m_disc;
     std::vector<Mesh*> m_meshes;
 };
 

@@ -10,7 +10,7 @@
 namespace client {
 
 namespace {
-constexpr glm::vec3 kCap{0.2f, 0.5f, 0.22f}, kShoes{0.24f, 0.18f, 0.14f};
+constexpr glm::vec3 kShoes{0.24f, 0.18f, 0.14f};
 }  // namespace
 
 std::vector<GearPiece> SoldierGear(const game::SkinChanger& look, SlotColourFn colourOf) {
@@ -24,7 +24,7 @@ std::vector<GearPiece> SoldierGear(const game::SkinChanger& look, SlotColourFn c
         b.push_back({{0, 1.8f + 0.006f * t, 0.02f}, {0.42f, 0.14f + 0.012f * t, 0.44f}, *hat});
         b.push_back({{0, 1.76f, 0.24f}, {0.4f, 0.04f, 0.08f}, *hat * 0.8f});
     } else {
-        b.push_back({{0, 1.82f, 0.02f}, {0.4f, 0.12f, 0.42f}, kCap});
+        b.push_back({{0, 1.82f, 0.02f}, {0.4f, 0.12f, 0.42f}, kBareCapColour});
     }
     const std::optional<glm::vec3> armor = colourOf(EquipmentType::Armor);
     if (look.TypeArmor > 0 && armor) {

@@ -24,6 +24,9 @@ struct GearPiece {
     int leg = 0;
 };
 
+// The green field cap he wears without a helmet (0..1).
+inline constexpr glm::vec3 kBareCapColour{0.2f, 0.5f, 0.22f};
+
 // The rarity colour of the item in `slot`, or none for an empty slot.
 using SlotColourFn = std::optional<glm::vec3> (*)(game::EquipmentType slot);
 
