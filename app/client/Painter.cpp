@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "app/client/GlProgram.h"
 
 namespace client {
 
 namespace {
+
+// The white picture's size: a map's disc of 300 pixels drawn from it keeps a rim of about a pixel.
+constexpr int kDiscSize = 256;
 
 constexpr const char* kPaintVertex = R"(
 layout(location = 0) in vec2 aPixel;
@@ -107,9 +111,20 @@ bool Painter::Init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
-    // Plain colour is the white picture tinted.
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    m_white = MakeTexture(1, 1, white);
+    // Plain colour is the white picture tinted, read at its middle. The picture is a white disc
+    // with a soft rim, so that a round dot or a whole map is one rectangle: as a fan of thin
+    // triangles from its centre, a disc costs a software rasteriser many times its pixels.
+    std::vector<std::uint8_t> disc(static_cast<std::size_t>(kDiscSize * kDiscSize * 4), 255);
+    const float middle = kDiscSize * 0.5f, radius = middle - 1.0f;
+    for (int y = 0; y < kDiscSize; ++y) {
+        for (int x = 0; x < kDiscSize; ++x) {
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - middle, static_cast<float>(y) + 0.5f - middle);
+            disc[static_cast<std::size_t>((y * kDiscSize + x) * 4 + 3)] =
+                static_cast<std::uint8_t>(std::clamp(radius - d + 0.5f, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    }
+    m_white = MakeTexture(kDiscSize, kDiscSize, disc.data());
     m_vertices.reserve(kBatchReserve);
     return true;
 }
@@ -216,6 +231,16 @@ void Painter::FillSector(const SDL_FRect& rect, float from, float to, SDL_Color 
         return;
     Use(m_white);
     constexpr float kTurn = 6.2831853f;
+    if (to - from >= kTurn - 1e-4f) {
+        // The whole ellipse: the white picture's disc over the rectangle.
+        const float l = rect.x, t = rect.y, r = rect.x + rect.w, b = rect.y + rect.h;
+        const Vertex q[4] = {{l, t, 0.0f, 0.0f, c.r, c.g, c.b, c.a},
+                             {r, t, 1.0f, 0.0f, c.r, c.g, c.b, c.a},
+                             {r, b, 1.0f, 1.0f, c.r, c.g, c.b, c.a},
+                             {l, b, 0.0f, 1.0f, c.r, c.g, c.b, c.a}};
+        m_vertices.insert(m_vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        return;
+    }
     const int segments = std::max(6, static_cast<int>(std::ceil(48.0f * (to - from) / kTurn)));
     const float cx = rect.x + rect.w * 0.5f, cy = rect.y + rect.h * 0.5f;
     auto at = [&](int i) {
