@@ -161,9 +161,10 @@ void main() {
 )";
 
 // The world's smaller frame scaled up into the canvas: one rectangle over the whole viewport,
-// its corners made from the vertex number, read with smooth filtering.
+// its corners made from the vertex number, read with smooth filtering. Flat on the screen, its
+// coordinates need no perspective correction, which a software rasteriser would do per pixel.
 constexpr const char* kUpscaleVertex = R"(
-out vec2 vUv;
+noperspective out vec2 vUv;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
     vUv = corner;
@@ -173,7 +174,7 @@ void main() {
 
 constexpr const char* kUpscaleFragment = R"(
 uniform sampler2D uWorld;
-in vec2 vUv;
+noperspective in vec2 vUv;
 out vec4 fragColor;
 void main() {
     fragColor = vec4(texture(uWorld, vUv).rgb, 1.0);

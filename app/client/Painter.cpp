@@ -21,8 +21,9 @@ layout(location = 0) in vec2 aPixel;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uCanvasSize;
-out vec2 vUv;
-out vec4 vColour;
+// Flat on the screen: nothing to correct for perspective.
+noperspective out vec2 vUv;
+noperspective out vec4 vColour;
 void main() {
     vUv = aUv;
     vColour = aColour;
@@ -32,8 +33,8 @@ void main() {
 
 constexpr const char* kPaintFragment = R"(
 uniform sampler2D uPicture;
-in vec2 vUv;
-in vec4 vColour;
+noperspective in vec2 vUv;
+noperspective in vec4 vColour;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uPicture, vUv) * vColour;
