@@ -166,16 +166,20 @@ void Painter::Flush() {
     ++m_calls;
 }
 
+void Painter::PutQuad(const SDL_FRect& at, float u0, float v0, float u1, float v1, SDL_Color c) {
+    const float l = at.x, t = at.y, r = at.x + at.w, b = at.y + at.h;
+    const Vertex q[4] = {{l, t, u0, v0, c.r, c.g, c.b, c.a},
+                         {r, t, u1, v0, c.r, c.g, c.b, c.a},
+                         {r, b, u1, v1, c.r, c.g, c.b, c.a},
+                         {l, b, u0, v1, c.r, c.g, c.b, c.a}};
+    m_vertices.insert(m_vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+}
+
 void Painter::FillRect(const SDL_FRect& rect, SDL_Color c) {
     if (rect.w <= 0.0f || rect.h <= 0.0f || c.a == 0)
         return;
     Use(m_white);
-    const float l = rect.x, t = rect.y, r = rect.x + rect.w, b = rect.y + rect.h;
-    const Vertex q[4] = {{l, t, 0.5f, 0.5f, c.r, c.g, c.b, c.a},
-                         {r, t, 0.5f, 0.5f, c.r, c.g, c.b, c.a},
-                         {r, b, 0.5f, 0.5f, c.r, c.g, c.b, c.a},
-                         {l, b, 0.5f, 0.5f, c.r, c.g, c.b, c.a}};
-    m_vertices.insert(m_vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    PutQuad(rect, 0.5f, 0.5f, 0.5f, 0.5f, c);
 }
 
 void Painter::Copy(const PaintTexture& picture, const SDL_Rect* source, const SDL_FRect& dest, SDL_Color c) {
@@ -195,12 +199,7 @@ void Painter::Copy(const PaintTexture& picture, const SDL_Rect* source, const SD
                 ih = 1.0f / static_cast<float>(picture.height());
     const float u0 = static_cast<float>(s.x) * iw, v0 = static_cast<float>(s.y) * ih;
     const float u1 = static_cast<float>(s.x + s.w) * iw, v1 = static_cast<float>(s.y + s.h) * ih;
-    const float l = d.x, t = d.y, r = d.x + d.w, b = d.y + d.h;
-    const Vertex q[4] = {{l, t, u0, v0, c.r, c.g, c.b, c.a},
-                         {r, t, u1, v0, c.r, c.g, c.b, c.a},
-                         {r, b, u1, v1, c.r, c.g, c.b, c.a},
-                         {l, b, u0, v1, c.r, c.g, c.b, c.a}};
-    m_vertices.insert(m_vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    PutQuad(d, u0, v0, u1, v1, c);
 }
 
 void Painter::Geometry(const PaintTexture* picture, const SDL_Vertex* vertices, int vertexCount,
@@ -234,12 +233,7 @@ void Painter::FillSector(const SDL_FRect& rect, float from, float to, SDL_Color 
     constexpr float kTurn = 6.2831853f;
     if (to - from >= kTurn - 1e-4f) {
         // The whole ellipse: the white picture's disc over the rectangle.
-        const float l = rect.x, t = rect.y, r = rect.x + rect.w, b = rect.y + rect.h;
-        const Vertex q[4] = {{l, t, 0.0f, 0.0f, c.r, c.g, c.b, c.a},
-                             {r, t, 1.0f, 0.0f, c.r, c.g, c.b, c.a},
-                             {r, b, 1.0f, 1.0f, c.r, c.g, c.b, c.a},
-                             {l, b, 0.0f, 1.0f, c.r, c.g, c.b, c.a}};
-        m_vertices.insert(m_vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        PutQuad(rect, 0.0f, 0.0f, 1.0f, 1.0f, c);
         return;
     }
     const int segments = std::max(6, static_cast<int>(std::ceil(48.0f * (to - from) / kTurn)));

@@ -58,7 +58,7 @@ public:
     void Geometry(const PaintTexture* picture, const SDL_Vertex* vertices, int vertexCount,
                   const int* indices, int indexCount);
     // An ellipse's sector filling `rect`, clockwise from angle `from` to `to` (radians, screen y
-    // down, 0 pointing right); a whole turn fills the ellipse.
+    // down, 0 pointing right); a whole turn fills the ellipse, as one rectangle with a soft rim.
     void FillSector(const SDL_FRect& rect, float from, float to, SDL_Color colour);
 
     // Sends what is still waiting; the frame then holds the whole interface.
@@ -72,8 +72,11 @@ private:
         std::uint8_t r, g, b, a;
     };
     void Use(unsigned texture);
+    // Two triangles over `at`, its corners reading the picture from (u0, v0) to (u1, v1).
+    void PutQuad(const SDL_FRect& at, float u0, float v0, float u1, float v1, SDL_Color c);
     void Flush();
 
+    // m_white: a white disc, opaque at its middle, where plain colours read it.
     unsigned m_program = 0, m_vao = 0, m_vbo = 0, m_white = 0;
     int m_sizeUniform = -1;
     int m_width = 0, m_height = 0;
