@@ -229,37 +229,42 @@ std::vector<Vertex> SphereMesh() {
     return v;
 }
 
-std::vector<Vertex> CylinderMesh() {
-    constexpr int kSides = 14;
+// Sides of the round flat things (cylinders and discs).
+constexpr int kRoundSides = 14;
+
+// A flat disc facing up, at the top of the unit cylinder: what lies on the ground and is only ever
+// seen from above (a figure's shadow blob) needs no sides or underside.
+std::vector<Vertex> DiscMesh() {
     std::vector<Vertex> v;
-    for (int i = 0; i < kSides; ++i) {
-        const float a0 = 2.0f * engine::math::kPi * static_cast<float>(i) / kSides;
-        const float a1 = 2.0f * engine::math::kPi * static_cast<float>(i + 1) / kSides;
+    const glm::vec3 up{0, 1, 0}, top{0, 0.5f, 0};
+    for (int i = 0; i < kRoundSides; ++i) {
+        const float a0 = 2.0f * engine::math::kPi * static_cast<float>(i) / kRoundSides;
+        const float a1 = 2.0f * engine::math::kPi * static_cast<float>(i + 1) / kRoundSides;
+        v.insert(v.end(), {{top, up},
+                           {top + glm::vec3(std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f), up},
+                           {top + glm::vec3(std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f), up}});
+    }
+    return v;
+}
+
+// Unit height and diameter: the sides, the disc on top and the same disc turned under.
+std::vector<Vertex> CylinderMesh() {
+    std::vector<Vertex> v;
+    for (int i = 0; i < kRoundSides; ++i) {
+        const float a0 = 2.0f * engine::math::kPi * static_cast<float>(i) / kRoundSides;
+        const float a1 = 2.0f * engine::math::kPi * static_cast<float>(i + 1) / kRoundSides;
         const glm::vec3 p0{std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f},
             p1{std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f};
         const glm::vec3 up{0, 0.5f, 0};
         const glm::vec3 n0 = glm::normalize(p0), n1 = glm::normalize(p1);
         v.insert(v.end(),
                  {{p0 - up, n0}, {p1 - up, n1}, {p1 + up, n1}, {p0 - up, n0}, {p1 + up, n1}, {p0 + up, n0}});
-        v.insert(v.end(), {{up, {0, 1, 0}}, {p1 + up, {0, 1, 0}}, {p0 + up, {0, 1, 0}}});
-        v.insert(v.end(), {{-up, {0, -1, 0}}, {p0 - up, {0, -1, 0}}, {p1 - up, {0, -1, 0}}});
     }
-    return v;
-}
-
-// A flat disc facing up, at the top of the unit cylinder: what lies on the ground and is only ever
-// seen from above (a figure's shadow blob) needs no sides or underside.
-std::vector<Vertex> DiscMesh() {
-    constexpr int kSides = 14;
-    std::vector<Vertex> v;
-    const glm::vec3 up{0, 1, 0}, top{0, 0.5f, 0};
-    for (int i = 0; i < kSides; ++i) {
-        const float a0 = 2.0f * engine::math::kPi * static_cast<float>(i) / kSides;
-        const float a1 = 2.0f * engine::math::kPi * static_cast<float>(i + 1) / kSides;
-        v.insert(v.end(), {{top, up},
-                           {top + glm::vec3(std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f), up},
-                           {top + glm::vec3(std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f), up}});
-    }
+    const std::vector<Vertex> top = DiscMesh();
+    v.insert(v.end(), top.begin(), top.end());
+    // The same disc mirrored through the middle faces down (Upload winds it outwards again).
+    for (const Vertex& corner : top)
+        v.push_back({{corner.position.x, -corner.position.y, corner.position.z}, -corner.normal});
     return v;
 }
 
@@ -487,20 +492,20 @@ GlWorld::~GlWorld() {
 
 Mesh GlWorld::Upload(const std::vector<Vertex>& given, bool instanced) {
     // Every triangle wound counter-clockwise seen from outside (where its normals point), so the
-    // back faces of closed meshes can be culled.
-    // Triangles without area (a sphere's at its poles) cover no pixel but cost a triangle set-up.
+    // back faces of closed meshes can be culled. Triangles without area (a sphere's at its poles)
+    // cover no pixel but cost a triangle set-up: they are left out.
     std::vector<Vertex> vertices;
     vertices.reserve(given.size());
     for (std::size_t i = 0; i + 2 < given.size(); i += 3) {
         const glm::vec3 a = given[i].position, b = given[i + 1].position, c = given[i + 2].position;
-        if (glm::length(glm::cross(b - a, c - a)) > 1e-6f)
+        const glm::vec3 face = glm::cross(b - a, c - a);
+        if (glm::length(face) <= 1e-6f)
+            continue;
+        const glm::vec3 n = given[i].normal + given[i + 1].normal + given[i + 2].normal;
+        if (glm::dot(face, n) < 0.0f)
+            vertices.insert(vertices.end(), {given[i], given[i + 2], given[i + 1]});
+        else
             vertices.insert(vertices.end(), {given[i], given[i + 1], given[i + 2]});
-    }
-    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        const glm::vec3 a = vertices[i].position, b = vertices[i + 1].position, c = vertices[i + 2].position;
-        const glm::vec3 n = vertices[i].normal + vertices[i + 1].normal + vertices[i + 2].normal;
-        if (glm::dot(glm::cross(b - a, c - a), n) < 0.0f)
-            std::swap(vertices[i + 1], vertices[i + 2]);
     }
     // Corners that triangles share go once through the vertex shader: the software rasteriser
     // shades the vertices of every figure's parts on one thread, and a sphere's corners are each
