@@ -634,8 +634,7 @@ protected:
 
 TEST_F(WorldPictureTest, EveryZombieKindShowsInItsOwnColoursBesideAnExplosion) {
     // The world needs an OpenGL context: without a display this test runs itself again under Xvfb.
-    if (client_test::RanUnderXvfb("WorldPictureTest.EveryZombieKindShowsInItsOwnColoursBesideAnExplosion",
-                                  data.path()))
+    if (client_test::RanCurrentTestUnderXvfb(data.path()))
         return;
     std::string error;
     ASSERT_TRUE(Open(error)) << error;
@@ -739,8 +738,7 @@ TEST_F(WorldPictureTest, EveryZombieKindShowsInItsOwnColoursBesideAnExplosion) {
 }
 
 TEST_F(WorldPictureTest, TheSoldierInTheLevelWearsHisEquippedPiecesInTheirRarityColours) {
-    if (client_test::RanUnderXvfb(
-            "WorldPictureTest.TheSoldierInTheLevelWearsHisEquippedPiecesInTheirRarityColours", data.path()))
+    if (client_test::RanCurrentTestUnderXvfb(data.path()))
         return;
     std::string error;
     ASSERT_TRUE(Open(error)) << error;

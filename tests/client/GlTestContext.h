@@ -36,6 +36,12 @@ inline bool RanUnderXvfb(const std::string& filter, const std::filesystem::path&
     return true;
 }
 
+// RanUnderXvfb for the test that is running now.
+inline bool RanCurrentTestUnderXvfb(const std::filesystem::path& logDir) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return RanUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(), logDir);
+}
+
 // A cleared (fully transparent) picture of `width` x `height` to draw into; Pixels() reads it
 // back as 0xAARRGGBB words, rows from the top.
 class PaintTarget {

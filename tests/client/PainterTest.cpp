@@ -4,11 +4,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "app/client/HiddenGlContext.h"
 #include "app/client/Painter.h"
 #include "client/GlTestContext.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,10 +23,7 @@ constexpr SDL_Color kRed{220, 30, 20, 255};
 class PainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        logDir = std::filesystem::temp_directory_path() / ("zd_painter_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(logDir);
-        if (client_test::RanUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(), logDir)) {
+        if (client_test::RanCurrentTestUnderXvfb(logDir.path())) {
             rerun = true;
             return;
         }
@@ -37,11 +32,7 @@ protected:
         ASSERT_TRUE(painter.Init(error)) << error;
         target.emplace(kWidth, kHeight);
     }
-    void TearDown() override {
-        target.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(logDir, ignored);
-    }
+    void TearDown() override { target.reset(); }
 
     template <typename DrawFn>
     void Paint(DrawFn&& draw) {
@@ -59,7 +50,7 @@ protected:
                std::abs(b - kRed.b) <= 2;
     }
 
-    std::filesystem::path logDir;
+    testing_support::TempDir logDir;
     bool rerun = false;
     client::HiddenGlContext context;
     client::Painter painter;

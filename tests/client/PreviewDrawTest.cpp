@@ -47,9 +47,7 @@ class PreviewDrawTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        if (client_test::RanUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(),
-                                      data.path())) {
+        if (client_test::RanCurrentTestUnderXvfb(data.path())) {
             rerun = true;
             return;
         }
