@@ -476,12 +476,14 @@ GlWorld::~GlWorld() {
         glDeleteBuffers(1, &m->ibo);
         glDeleteVertexArrays(1, &m->vao);
     }
-    const GLuint textures[] = {m_frameColor, m_frameDepth,  m_worldColor,
-                               m_worldDepth, m_shadowDepth, m_groundTexture};
-    glDeleteTextures(6, textures);
+    const GLuint textures[] = {m_frameColor, m_frameDepth, m_worldColor, m_worldDepth, m_groundTexture};
+    glDeleteTextures(5, textures);
     glDeleteFramebuffers(1, &m_frameFbo);
     glDeleteFramebuffers(1, &m_worldFbo);
-    glDeleteFramebuffers(1, &m_shadowFbo);
+    for (const ShadowMap& map : m_shadows) {
+        glDeleteTextures(1, &map.depth);
+        glDeleteFramebuffers(1, &map.fbo);
+    }
     glDeleteVertexArrays(1, &m_upscaleVao);
     for (const StreamBuffer* b : {&m_instanceVbo, &m_mergedVbo, &m_mergedIbo})
         glDeleteBuffers(1, &b->id);
@@ -625,25 +627,27 @@ bool GlWorld::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-    glGenTextures(1, &m_shadowDepth);
-    glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &m_shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowDepth, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map cannot be drawn into";
-        return false;
+    for (ShadowMap& map : m_shadows) {
+        glGenTextures(1, &map.depth);
+        glBindTexture(GL_TEXTURE_2D, map.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &map.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the shadow map cannot be drawn into";
+            return false;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
@@ -1074,9 +1078,18 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     const glm::mat4 lightView = glm::lookAt(target + sun * 60.0f, target, glm::vec3(0, 0, 1));
     const glm::mat4 lightProjection = glm::ortho(-reach, reach, -reach, reach, 1.0f, 140.0f);
     const glm::mat4 lightViewProjection = lightProjection * lightView;
-    const glm::mat4 shadowTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
-                                    glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProjection;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    ShadowMap& drawing = m_shadows[static_cast<std::size_t>(m_nextShadow)];
+    const ShadowMap& before = m_shadows[static_cast<std::size_t>(1 - m_nextShadow)];
+    m_nextShadow = 1 - m_nextShadow;
+    drawing.lookup = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProjection;
+    drawing.target = target;
+    drawing.drawn = true;
+    // After a cut (a level just shown, the camera moved far) last frame's map is of another
+    // place: this frame's is waited for instead.
+    const bool cut = !before.drawn || glm::distance(before.target, target) > 2.0f;
+    const ShadowMap& lighting = cut ? drawing : before;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing.fbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -1130,14 +1143,14 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
         outer = half + 30.0f;
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, lighting.depth);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_groundTexture);
     auto useProgram = [&](unsigned program) {
         glUseProgram(program);
         auto loc = [program](const char* name) { return glGetUniformLocation(program, name); };
         glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(loc("uShadowTexture"), 1, GL_FALSE, glm::value_ptr(shadowTexture));
+        glUniformMatrix4fv(loc("uShadowTexture"), 1, GL_FALSE, glm::value_ptr(lighting.lookup));
         glUniform3fv(loc("uSunDirection"), 1, glm::value_ptr(sun));
         glUniform3f(loc("uSunColor"), 0.95f, 0.9f, 0.8f);
         glUniform3f(loc("uAmbient"), 0.42f, 0.46f, 0.52f);

@@ -9,6 +9,7 @@
 // reads it back; a shown one draws the same passes straight into the window.
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -120,7 +121,18 @@ private:
     int m_frameW = 0, m_frameH = 0;
     unsigned m_worldFbo = 0, m_worldColor = 0, m_worldDepth = 0;
     int m_worldW = 0, m_worldH = 0;
-    unsigned m_shadowFbo = 0, m_shadowDepth = 0;
+    // Two sun's-eye depth maps, drawn in turn. A frame lights the world with the map drawn the
+    // frame before, which is finished by then: the software rasteriser waits for a texture that
+    // is still being drawn before it takes the next draw, so the map drawn this frame would keep
+    // the lit pass's setup waiting. The shadows trail their casters by one frame (1/60 s).
+    struct ShadowMap {
+        unsigned fbo = 0, depth = 0;
+        glm::mat4 lookup{1.0f};  // world to the map's texture coordinates and depth
+        glm::vec3 target{0.0f};  // where the sun looked when it was drawn
+        bool drawn = false;
+    };
+    std::array<ShadowMap, 2> m_shadows;
+    int m_nextShadow = 0;
     unsigned m_groundTexture = 0;
     Mesh m_box, m_sphere, m_cylinder, m_gem, m_disc;
     std::vector<Mesh*> m_meshes;

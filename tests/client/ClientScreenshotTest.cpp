@@ -616,9 +616,13 @@ protected:
         auto tmpl = engine::TemplateRef(templatePath).Get();
         return tmpl ? engine::Assets().Instantiate(*tmpl) : nullptr;
     }
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Draw(const std::string& name) {
-        world->BeginFrame(kWidth, kHeight);
-        world->DrawWorld(eng->scenes(), client::FitCanvas(kWidth, kHeight), 1.0f);
+    // The shadows trail their casters by a frame, and the tests move figures between pictures:
+    // a still scene is drawn twice, the second time with its own shadows.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Draw(const std::string& name, int frames = 2) {
+        for (int frame = 0; frame < frames; ++frame) {
+            world->BeginFrame(kWidth, kHeight);
+            world->DrawWorld(eng->scenes(), client::FitCanvas(kWidth, kHeight), 1.0f);
+        }
         const std::string file = (data.path() / name).string();
         std::string error;
         EXPECT_TRUE(world->SavePng(file, error)) << error;
@@ -735,6 +739,49 @@ TEST_F(WorldPictureTest, EveryZombieKindShowsInItsOwnColoursBesideAnExplosion) {
     }
     EXPECT_GT(changed, 1000) << "the explosion is too small to see";
     EXPECT_GT(fiery * 2, changed) << "the explosion is not fiery";
+}
+
+TEST_F(WorldPictureTest, AFigureCastsItsShadowFromTheFirstFrameOfAViewAndAFrameLateAfterAMove) {
+    if (client_test::RanCurrentTestUnderXvfb(data.path()))
+        return;
+    std::string error;
+    ASSERT_TRUE(Open(error)) << error;
+    engine::GameObject* giant = Copy("templates/zombies/giant_zombie.json");
+    ASSERT_NE(giant, nullptr);
+    const glm::vec3 centre = soldier->transform().position();
+    const glm::vec3 spot = centre + glm::vec3(1.5f, 0.05f, 6.0f),
+                    away = centre + glm::vec3(500.0f, 0.05f, 500.0f);
+    giant->transform().SetPosition(spot);
+    eng->Frame(kStep);
+    // A view's first frame waits for its own shadow map rather than show another view's.
+    const auto first = Draw("first.png", 1);
+    const auto settled = Draw("settled.png");
+    // Moved away and back: the first frame back still lights the ground with the map drawn
+    // while the giant was away, the next one with his own shadow, which then stays as it is.
+    giant->transform().SetPosition(away);
+    Draw("bare.png");
+    giant->transform().SetPosition(spot);
+    const auto back = Draw("back.png", 1);
+    const auto again = Draw("again.png", 1);
+    const auto still = Draw("still.png", 1);
+    ASSERT_TRUE(first && settled && back && again && still);
+    int firstDiffers = 0, againDiffers = 0, shaded = 0, otherwise = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            firstDiffers += Distance(Pixel(*first, x, y), Pixel(*settled, x, y)) > 8 ? 1 : 0;
+            const Uint32 a = Pixel(*again, x, y), b = Pixel(*back, x, y);
+            againDiffers += Distance(a, Pixel(*still, x, y)) > 8 ? 1 : 0;
+            // Where the shadow falls, the picture turns darker in every channel.
+            const bool darker = ((a >> 16) & 0xff) + 12 < ((b >> 16) & 0xff) &&
+                                ((a >> 8) & 0xff) + 12 < ((b >> 8) & 0xff) && (a & 0xff) + 12 < (b & 0xff);
+            shaded += darker ? 1 : 0;
+            otherwise += Distance(a, b) > 24 && !darker ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(firstDiffers, 0) << "the first frame of the view lacks its shadows";
+    EXPECT_GT(shaded, 500) << "the giant casts no shadow a frame after coming back";
+    EXPECT_LT(otherwise * 10, shaded) << "more changed between the two frames than the shadow";
+    EXPECT_EQ(againDiffers, 0) << "the shadow is more than a frame late";
 }
 
 TEST_F(WorldPictureTest, TheSoldierInTheLevelWearsHisEquippedPiecesInTheirRarityColours) {
