@@ -208,19 +208,17 @@ std::vector<Vertex> BoxMesh() {
     return v;
 }
 
-std::vector<Vertex> SphereMesh() {
-    // Low-poly: a few rings, smooth normals. A head is a dozen pixels across in the world's frame;
-    // more rings only add triangles for the software rasteriser to set up.
-    constexpr int kRings = 6, kSegments = 10;
+// Low-poly: a few rings, smooth normals.
+std::vector<Vertex> SphereMesh(int rings, int segments) {
     std::vector<Vertex> v;
-    auto at = [](int ring, int seg) {
-        const float theta = engine::math::kPi * static_cast<float>(ring) / kRings;
-        const float phi = 2.0f * engine::math::kPi * static_cast<float>(seg) / kSegments;
+    auto at = [rings, segments](int ring, int seg) {
+        const float theta = engine::math::kPi * static_cast<float>(ring) / static_cast<float>(rings);
+        const float phi = 2.0f * engine::math::kPi * static_cast<float>(seg) / static_cast<float>(segments);
         return glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)) *
                0.5f;
     };
-    for (int r = 0; r < kRings; ++r) {
-        for (int s = 0; s < kSegments; ++s) {
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
             const glm::vec3 a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
             for (const glm::vec3& p : {a, b, c, a, c, d})
                 v.push_back({p, glm::normalize(p)});
@@ -610,11 +608,12 @@ bool GlWorld::Init(std::string& error) {
     }
     glBindVertexArray(0);
     m_box = Upload(BoxMesh());
-    m_sphere = Upload(SphereMesh());
+    m_sphere = Upload(SphereMesh(6, 10));
+    m_figureSphere = Upload(SphereMesh(4, 8));
     m_cylinder = Upload(CylinderMesh());
     m_gem = Upload(GemMesh());
     m_disc = Upload(DiscMesh());
-    m_meshes = {&m_box, &m_sphere, &m_cylinder, &m_gem, &m_disc};
+    m_meshes = {&m_box, &m_sphere, &m_figureSphere, &m_cylinder, &m_gem, &m_disc};
 
     constexpr int kGround = 256;
     const std::vector<std::uint8_t> ground = GroundPixels(kGround);
@@ -875,7 +874,7 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
                 const glm::mat4 model = frame * pose * upper * limb *
                                         glm::translate(glm::mat4(1.0f), p.centre) *
                                         glm::scale(glm::mat4(1.0f), p.size);
-                const Mesh* mesh = p.mesh == 0 ? &m_box : p.mesh == 1 ? &m_sphere : &m_cylinder;
+                const Mesh* mesh = p.mesh == 0 ? &m_box : p.mesh == 1 ? &m_figureSphere : &m_cylinder;
                 float glow = p.glow;
                 if (kind == Kind::Explosion && p.glow > 0.0f)
                     glow = 0.6f + 0.6f * (0.5f + 0.5f * std::sin(seconds * 7.0f));  // pulses before it bursts

@@ -134,7 +134,10 @@ private:
     std::array<ShadowMap, 2> m_shadows;
     int m_nextShadow = 0;
     unsigned m_groundTexture = 0;
-    Mesh m_box, m_sphere, m_cylinder, m_gem, m_disc;
+    // Round things: effects and pickups can fill much of the view; a figure's fist or belly is a
+    // dozen pixels across in the world's frame, where more rings only add triangles to set up
+    // (spheres were half of a crowd's triangles).
+    Mesh m_box, m_sphere, m_figureSphere, m_cylinder, m_gem, m_disc;
     std::vector<Mesh*> m_meshes;
 };
 
