@@ -1078,8 +1078,8 @@ void GlWorld::DrawWorld(const engine::SceneManager& scenes, const CanvasFit& fit
     const glm::mat4 lightView = glm::lookAt(target + sun * 60.0f, target, glm::vec3(0, 0, 1));
     const glm::mat4 lightProjection = glm::ortho(-reach, reach, -reach, reach, 1.0f, 140.0f);
     const glm::mat4 lightViewProjection = lightProjection * lightView;
-    ShadowMap& drawing = m_shadows[static_cast<std::size_t>(m_nextShadow)];
-    const ShadowMap& before = m_shadows[static_cast<std::size_t>(1 - m_nextShadow)];
+    ShadowMap& drawing = m_shadows[m_nextShadow];
+    const ShadowMap& before = m_shadows[1 - m_nextShadow];
     m_nextShadow = 1 - m_nextShadow;
     drawing.lookup = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                      glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * lightViewProjection;

@@ -132,7 +132,7 @@ private:
         bool drawn = false;
     };
     std::array<ShadowMap, 2> m_shadows;
-    int m_nextShadow = 0;
+    std::size_t m_nextShadow = 0;  // the map drawn next
     unsigned m_groundTexture = 0;
     // Round things: effects and pickups can fill much of the view; a figure's fist or belly is a
     // dozen pixels across in the world's frame, where more rings only add triangles to set up

@@ -10,9 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/client/HiddenGlContext.h"
+#include "app/client/Painter.h"
 
 namespace client_test {
 
@@ -86,6 +90,38 @@ public:
 private:
     int m_width, m_height;
     GLuint m_colour = 0, m_fbo = 0;
+};
+
+// The interface's Painter in a hidden OpenGL context, drawing into a cleared target of the
+// canvas's size: what the picture tests of the interface draw with.
+class PaintBench {
+public:
+    // False with the reason when there is no OpenGL 3.3 core context or the Painter cannot start.
+    bool Open(int width, int height, std::string& error) {
+        if (!m_context.Open(error) || !m_painter.Init(error))
+            return false;
+        m_width = width;
+        m_height = height;
+        m_target.emplace(width, height);
+        return true;
+    }
+    client::Painter& painter() { return m_painter; }
+    // Draws one thing into the cleared target; the top left `width` x `height` of it read back
+    // (0xAARRGGBB, rows from the top).
+    template <typename DrawFn>
+    std::vector<std::uint32_t> Paint(int width, int height, DrawFn&& draw) {
+        m_target->Clear();
+        m_painter.Begin(m_width, m_height);
+        draw();
+        m_painter.End();
+        return m_target->Pixels(width, height);
+    }
+
+private:
+    client::HiddenGlContext m_context;  // made first, gone last: the rest lives in it
+    client::Painter m_painter;
+    std::optional<PaintTarget> m_target;
+    int m_width = 0, m_height = 0;
 };
 
 }  // namespace client_test

@@ -6,11 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/client/HiddenGlContext.h"
 #include "app/client/Painter.h"
 #include "client/GlTestContext.h"
 #include "support/TempDir.h"
@@ -28,19 +26,12 @@ protected:
             return;
         }
         std::string error;
-        ASSERT_TRUE(context.Open(error)) << error;
-        ASSERT_TRUE(painter.Init(error)) << error;
-        target.emplace(kWidth, kHeight);
+        ASSERT_TRUE(bench.Open(kWidth, kHeight, error)) << error;
     }
-    void TearDown() override { target.reset(); }
 
     template <typename DrawFn>
     void Paint(DrawFn&& draw) {
-        target->Clear();
-        painter.Begin(kWidth, kHeight);
-        draw();
-        painter.End();
-        pixels = target->Pixels(kWidth, kHeight);
+        pixels = bench.Paint(kWidth, kHeight, draw);
     }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kWidth + x)]; }
     static int Alpha(std::uint32_t argb) { return static_cast<int>(argb >> 24); }
@@ -52,9 +43,8 @@ protected:
 
     testing_support::TempDir logDir;
     bool rerun = false;
-    client::HiddenGlContext context;
-    client::Painter painter;
-    std::optional<client_test::PaintTarget> target;
+    client_test::PaintBench bench;
+    client::Painter& painter = bench.painter();
     std::vector<std::uint32_t> pixels;
 };
 

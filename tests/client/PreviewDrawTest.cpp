@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/client/HiddenGlContext.h"
 #include "app/client/Painter.h"
 #include "app/client/PreviewDraw.h"
 #include "app/client/UiArt.h"
@@ -52,26 +51,13 @@ protected:
             return;
         }
         std::string error;
-        ASSERT_TRUE(context.Open(error)) << error;
-        ASSERT_TRUE(painter.Init(error)) << error;
-        target.emplace(kWidth, kHeight);
+        ASSERT_TRUE(bench.Open(kWidth, kHeight, error)) << error;
         ASSERT_TRUE(BootToLobby());
         art.emplace();
     }
     void TearDown() override {
         art.reset();  // its pictures go before their context
-        target.reset();
         GameFixture::TearDown();
-    }
-
-    // Draws one thing into the cleared target; its pixels (0xAARRGGBB), rows from the top.
-    template <typename DrawFn>
-    std::vector<Uint32> Paint(int width, int height, DrawFn&& draw) {
-        target->Clear();
-        painter.Begin(kWidth, kHeight);
-        draw();
-        painter.End();
-        return target->Pixels(width, height);
     }
 
     void Equip(const std::string& id, EquipmentType slot, Rarity rarity) {
@@ -91,7 +77,7 @@ protected:
     // The preview drawn alone; its pixels (0xAARRGGBB).
     std::vector<Uint32> Draw(const engine::Image& image, bool* drawn = nullptr) {
         bool did = false;
-        auto pixels = Paint(kWidth, kHeight, [&] {
+        auto pixels = bench.Paint(kWidth, kHeight, [&] {
             did =
                 client::DrawSoldierPreview(painter, *art, image, SDL_FRect{0, 0, kWidth, kHeight}, kBackdrop);
         });
@@ -118,9 +104,8 @@ protected:
     }
 
     bool rerun = false;  // the test ran in a child process under Xvfb
-    client::HiddenGlContext context;
-    client::Painter painter;
-    std::optional<client_test::PaintTarget> target;
+    client_test::PaintBench bench;
+    client::Painter& painter = bench.painter();
     std::optional<client::UiArt> art;
 };
 
@@ -218,7 +203,7 @@ TEST_F(PreviewDrawTest, EveryEquipmentAndTurretSpriteOfTheContentHasItsOwnShape)
     for (const char* sprite : {"item_ak47_epic", "item_major_backpack_epic", "item_major_helmet_epic",
                                "item_major_armor_epic", "item_major_boot_epic"}) {
         bool shown = false;
-        const std::vector<Uint32> pixels = Paint(96, 96, [&] {
+        const std::vector<Uint32> pixels = bench.Paint(96, 96, [&] {
             shown = art->Icon(painter, sprite, SDL_FRect{0, 0, 96, 96}, SDL_Color{235, 235, 242, 255});
         });
         ASSERT_TRUE(shown) << sprite;
