@@ -161,8 +161,9 @@ void main() {
 )";
 
 // The world's smaller frame scaled up into the canvas: one rectangle over the whole viewport,
-// its corners made from the vertex number, read with smooth filtering. Flat on the screen, its
-// coordinates need no perspective correction, which a software rasteriser would do per pixel.
+// its corners made from the vertex number, read with the filter its scale calls for. Flat on the
+// screen, its coordinates need no perspective correction, which a software rasteriser would do
+// per pixel.
 constexpr const char* kUpscaleVertex = R"(
 noperspective out vec2 vUv;
 void main() {
@@ -694,7 +695,7 @@ void GlWorld::ResizeFrame(int w, int h) {
     SizeTarget(m_frameFbo, m_frameColor, m_frameDepth, m_frameW, m_frameH, w, h, GL_NEAREST);
 }
 
-// The world's frame is scaled up to the canvas, so its colour is sampled smoothly.
+// The world's frame is scaled up to the canvas; how it is filtered is chosen as it is drawn there.
 void GlWorld::ResizeWorld(int w, int h) {
     SizeTarget(m_worldFbo, m_worldColor, m_worldDepth, m_worldW, m_worldH, w, h, GL_LINEAR);
 }
@@ -1229,6 +1230,15 @@ void GlWorld::ResolveWorld() {
     glUniform1i(glGetUniformLocation(m_upscaleProgram, "uWorld"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_worldColor);
+    // Scaled by a whole number (the phone's 1080x1920 canvas from a 540-wide world), each world
+    // pixel becomes an even square block: as sharp as the world itself, and for a software
+    // rasteriser an eighth of the frame cheaper than smooth filtering. At a fractional scale the
+    // blocks would come out of uneven sizes, so there it is filtered smoothly.
+    const bool whole = fit.width % m_worldW == 0 && fit.height % m_worldH == 0 &&
+                       fit.width / m_worldW == fit.height / m_worldH;
+    const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(m_upscaleVao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -618,10 +617,11 @@ protected:
     }
     // The shadows trail their casters by a frame, and the tests move figures between pictures:
     // a still scene is drawn twice, the second time with its own shadows.
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Draw(const std::string& name, int frames = 2) {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Draw(const std::string& name, int frames = 2,
+                                                              int width = kWidth, int height = kHeight) {
         for (int frame = 0; frame < frames; ++frame) {
-            world->BeginFrame(kWidth, kHeight);
-            world->DrawWorld(eng->scenes(), client::FitCanvas(kWidth, kHeight), 1.0f);
+            world->BeginFrame(width, height);
+            world->DrawWorld(eng->scenes(), client::FitCanvas(width, height), 1.0f);
         }
         const std::string file = (data.path() / name).string();
         std::string error;
@@ -782,6 +782,35 @@ TEST_F(WorldPictureTest, AFigureCastsItsShadowFromTheFirstFrameOfAViewAndAFrameL
     EXPECT_GT(shaded, 500) << "the giant casts no shadow a frame after coming back";
     EXPECT_LT(otherwise * 10, shaded) << "more changed between the two frames than the shadow";
     EXPECT_EQ(againDiffers, 0) << "the shadow is more than a frame late";
+}
+
+TEST_F(WorldPictureTest, TwiceTheWorldsSizeDoublesItsPixelsAndAFractionalScaleBlendsThem) {
+    if (client_test::RanCurrentTestUnderXvfb(data.path()))
+        return;
+    std::string error;
+    ASSERT_TRUE(Open(error)) << error;
+    // 540x960 is the world's own size; the larger canvases draw it there and scale it up.
+    const auto own = Draw("own.png");
+    const auto twice = Draw("twice.png", 2, 1080, 1920);
+    const auto third = Draw("third.png", 2, 720, 1280);
+    ASSERT_TRUE(own && twice && third);
+    ASSERT_EQ(twice->w, 1080);
+    ASSERT_EQ(third->w, 720);
+    int notDoubled = 0;
+    for (int y = 0; y < 1920; ++y)
+        for (int x = 0; x < 1080; ++x)
+            notDoubled += Pixel(*twice, x, y) != Pixel(*own, x / 2, y / 2) ? 1 : 0;
+    EXPECT_EQ(notDoubled, 0) << "at twice the size a world pixel is not an even 2x2 block of itself";
+    // A third larger, whole pixels would be copied into columns of uneven widths (every third
+    // world column twice): the scale blends neighbours instead, so no two columns match.
+    int repeatedColumns = 0;
+    for (int x = 0; x + 1 < 720; ++x) {
+        bool same = true;
+        for (int y = 0; y < 1280 && same; ++y)
+            same = Pixel(*third, x, y) == Pixel(*third, x + 1, y);
+        repeatedColumns += same ? 1 : 0;
+    }
+    EXPECT_LT(repeatedColumns, 10) << "the fractional scale copies whole pixels";
 }
 
 TEST_F(WorldPictureTest, TheSoldierInTheLevelWearsHisEquippedPiecesInTheirRarityColours) {
