@@ -657,9 +657,9 @@ bool GlWorld::Init(std::string& error) {
 
 namespace {
 // Sizes a colour + depth target, making its objects on first use; nothing is done when the size
-// is unchanged. `colorFilter` is how the colour is sampled when the target is scaled.
-void SizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& width, int& height, int w, int h,
-                GLint colorFilter) {
+// is unchanged. Only the world's colour is ever sampled, with the filter its scale calls for
+// (ResolveWorld); until then it reads plain texels.
+void SizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& width, int& height, int w, int h) {
     if (w == width && h == height && fbo)
         return;
     if (!fbo) {
@@ -674,8 +674,8 @@ void SizeTarget(GLuint& fbo, GLuint& color, GLuint& depth, int& width, int& heig
     // Scaled smoothly, the outermost rows would otherwise blend in the opposite edge's.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, colorFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, colorFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -692,12 +692,12 @@ void GlWorld::ResizeFrame(int w, int h) {
         m_frameH = h;
         return;
     }
-    SizeTarget(m_frameFbo, m_frameColor, m_frameDepth, m_frameW, m_frameH, w, h, GL_NEAREST);
+    SizeTarget(m_frameFbo, m_frameColor, m_frameDepth, m_frameW, m_frameH, w, h);
 }
 
 // The world's frame is scaled up to the canvas; how it is filtered is chosen as it is drawn there.
 void GlWorld::ResizeWorld(int w, int h) {
-    SizeTarget(m_worldFbo, m_worldColor, m_worldDepth, m_worldW, m_worldH, w, h, GL_LINEAR);
+    SizeTarget(m_worldFbo, m_worldColor, m_worldDepth, m_worldW, m_worldH, w, h);
 }
 
 void GlWorld::BeginFrame(int windowWidth, int windowHeight) {
