@@ -38,7 +38,18 @@ float ConeTurn(const engine::Transform& cone) {
     return 2.0f * std::atan2(q.z, q.w);
 }
 
-void DrawMap(Painter& painter, const engine::UiDrawItem& item, const SDL_FRect& rect,
+// The face's rings, outside in: each a disc over the ones before it.
+struct Ring {
+    float radius;  // of the map's
+    SDL_Color colour;
+    bool ground;  // in the map image's tint
+};
+constexpr Ring kRings[] = {{1.0f, {230, 230, 220, 200}, false},
+                           {0.95f, {0, 0, 0, 0}, true},
+                           {0.5f, {255, 255, 255, 40}, false},
+                           {0.48f, {0, 0, 0, 0}, true}};
+
+void DrawMap(Painter& painter, MinimapFace& face, const engine::UiDrawItem& item, const SDL_FRect& rect,
              const engine::SceneManager& scenes, game::RadarController& radar) {
     const float alpha = std::clamp(item.alpha, 0.0f, 1.0f);
     const SDL_FPoint centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
@@ -46,12 +57,16 @@ void DrawMap(Painter& painter, const engine::UiDrawItem& item, const SDL_FRect& 
     const auto* background = dynamic_cast<const engine::Image*>(item.graphic);
     const glm::vec4 tint = background ? background->color : glm::vec4(0.1f, 0.12f, 0.1f, 0.7f);
 
-    // Rim, ground and range rings.
-    FillDisc(painter, centre, radius, SDL_Color{230, 230, 220, static_cast<Uint8>(alpha * 200)});
-    FillDisc(painter, centre, radius * 0.95f, ToColor(tint, alpha * tint.a));
-    const SDL_Color ring{255, 255, 255, static_cast<Uint8>(alpha * 40)};
-    FillDisc(painter, centre, radius * 0.5f, ring);
-    FillDisc(painter, centre, radius * 0.48f, ToColor(tint, alpha * tint.a));
+    // Rim, ground and range ring.
+    const int diameter = std::max(1, static_cast<int>(std::lround(radius * 2.0f)));
+    if (const PaintTexture* picture =
+            face.Get(diameter, ToColor(tint, tint.a), static_cast<Uint8>(alpha * 255.0f + 0.5f))) {
+        const float size = static_cast<float>(diameter);
+        painter.Copy(
+            *picture, nullptr,
+            SDL_FRect{std::round(centre.x - size * 0.5f), std::round(centre.y - size * 0.5f), size, size},
+            SDL_Color{255, 255, 255, 255});
+    }
 
     engine::GameObject* player = radar.Player();
     const glm::vec3 middle = player ? player->transform().position() : glm::vec3(0.0f);
@@ -95,8 +110,52 @@ void DrawMap(Painter& painter, const engine::UiDrawItem& item, const SDL_FRect& 
 
 }  // namespace
 
-bool DrawMinimapItem(Painter& painter, const engine::UiDrawItem& item, const SDL_FRect& rect,
-                     const engine::SceneManager& scenes) {
+const PaintTexture* MinimapFace::Get(int diameter, SDL_Color ground, Uint8 alpha) {
+    const bool same = m_texture && diameter == m_diameter && alpha == m_alpha && ground.r == m_ground.r &&
+                      ground.g == m_ground.g && ground.b == m_ground.b && ground.a == m_ground.a;
+    if (same)
+        return m_texture.get();
+    m_texture.reset();
+    m_diameter = diameter;
+    m_ground = ground;
+    m_alpha = alpha;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, diameter, diameter, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (s == nullptr)
+        return nullptr;
+    // Each ring laid over the ones before as the painter blends them, kept premultiplied; the
+    // soft edge is the painter's disc's, a pixel wide just inside the radius.
+    const float half = static_cast<float>(diameter) * 0.5f;
+    const float fade = static_cast<float>(alpha) / 255.0f;
+    for (int y = 0; y < diameter; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < diameter; ++x) {
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+            float r = 0, g = 0, b = 0, a = 0;
+            for (const Ring& ring : kRings) {
+                const SDL_Color c = ring.ground ? ground : ring.colour;
+                const float cover = std::clamp(ring.radius * half * (127.0f / 128.0f) - d + 0.5f, 0.0f, 1.0f);
+                const float k = static_cast<float>(c.a) / 255.0f * fade * cover;
+                r = static_cast<float>(c.r) * k + r * (1.0f - k);
+                g = static_cast<float>(c.g) * k + g * (1.0f - k);
+                b = static_cast<float>(c.b) * k + b * (1.0f - k);
+                a = k + a * (1.0f - k);
+            }
+            Uint8* px = row + x * 4;
+            const float unmultiply = a > 0.0f ? 1.0f / a : 0.0f;
+            px[0] = static_cast<Uint8>(std::clamp(r * unmultiply, 0.0f, 255.0f) + 0.5f);
+            px[1] = static_cast<Uint8>(std::clamp(g * unmultiply, 0.0f, 255.0f) + 0.5f);
+            px[2] = static_cast<Uint8>(std::clamp(b * unmultiply, 0.0f, 255.0f) + 0.5f);
+            px[3] = static_cast<Uint8>(std::clamp(a * 255.0f, 0.0f, 255.0f) + 0.5f);
+        }
+    }
+    m_texture = PaintTexture::FromSurface(s);
+    SDL_FreeSurface(s);
+    return m_texture.get();
+}
+
+bool DrawMinimapItem(Painter& painter, MinimapFace& face, const engine::UiDrawItem& item,
+                     const SDL_FRect& rect, const engine::SceneManager& scenes) {
     const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
     if (image == nullptr || (image->sprite != "minimap" && image->sprite != "radar_cone"))
         return false;
@@ -105,7 +164,7 @@ bool DrawMinimapItem(Painter& painter, const engine::UiDrawItem& item, const SDL
     auto* radar = image->gameObject().GetComponent<game::RadarController>();
     if (radar == nullptr)
         return false;
-    DrawMap(painter, item, rect, scenes, *radar);
+    DrawMap(painter, face, item, rect, scenes, *radar);
     return true;
 }
 

@@ -379,7 +379,7 @@ void UiRenderer::Draw(Painter& painter, const engine::SceneManager& scenes, int 
             continue;
         const float scale = item.canvas->ScaleFactor();
         SDL_FRect rect = WindowRect(item, height);
-        if (DrawMinimapItem(painter, item, rect, scenes))
+        if (DrawMinimapItem(painter, m_minimapFace, item, rect, scenes))
             continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
             if (const PaintTexture* picture = CreativeTexture(image->sprite)) {

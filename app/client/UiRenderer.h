@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/client/MinimapDraw.h"
 #include "app/client/Painter.h"
 #include "app/client/UiArt.h"
 
@@ -85,6 +86,7 @@ private:
 
     std::map<std::string, SpriteLook, std::less<>> m_looks;
     UiArt m_art;
+    MinimapFace m_minimapFace;
     std::string m_fontPath;
     bool m_open = false;
     std::map<int, TTF_Font*> m_fonts;

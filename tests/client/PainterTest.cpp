@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/MinimapDraw.h"
 #include "app/client/Painter.h"
 #include "client/GlTestContext.h"
 #include "support/TempDir.h"
@@ -106,6 +107,61 @@ TEST_F(PainterTest, ASmallDotShowsAtItsCentre) {
     EXPECT_TRUE(IsRed(At(53, 53))) << std::hex << At(53, 53);
     EXPECT_EQ(Alpha(At(50, 50)), 0) << "the corner of its square";
     EXPECT_EQ(Alpha(At(57, 53)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The minimap's face as one picture looks as its rings drawn one over another did, over the
+// ground of the level, at the map's usual fade and unfaded (the same face made again for each).
+class MinimapFaceTest : public PainterTest {};
+
+TEST_F(MinimapFaceTest, TheFaceMatchesItsRingsDrawnOneOverAnother) {
+    if (rerun)
+        return;
+    constexpr SDL_Color kGrass{110, 140, 60, 255}, kTint{33, 43, 33, 204};
+    constexpr float kCx = 60, kCy = 60, kR = 50;
+    client::MinimapFace face;
+    for (const float fade : {0.8f, 1.0f}) {
+        auto disc = [&](float r, SDL_Color c, float a) {
+            c.a = static_cast<Uint8>(a * fade);
+            painter.FillSector(SDL_FRect{kCx - r, kCy - r, 2 * r, 2 * r}, 0.0f, 6.2831853f, c);
+        };
+        Paint([&] {
+            painter.FillRect(SDL_FRect{0, 0, kWidth, kHeight}, kGrass);
+            disc(kR, SDL_Color{230, 230, 220, 0}, 200);
+            disc(kR * 0.95f, kTint, kTint.a);
+            disc(kR * 0.5f, SDL_Color{255, 255, 255, 0}, 40);
+            disc(kR * 0.48f, kTint, kTint.a);
+        });
+        const std::vector<std::uint32_t> rings = pixels;
+        Paint([&] {
+            painter.FillRect(SDL_FRect{0, 0, kWidth, kHeight}, kGrass);
+            const client::PaintTexture* picture =
+                face.Get(100, kTint, static_cast<Uint8>(fade * 255.0f + 0.5f));
+            ASSERT_NE(picture, nullptr);
+            painter.Copy(*picture, nullptr, SDL_FRect{kCx - kR, kCy - kR, 2 * kR, 2 * kR},
+                         {255, 255, 255, 255});
+        });
+        // Inside the range ring, between it and the rim, on the rim and past it, along a few
+        // directions (the edges themselves are softened by either way of drawing alike).
+        for (const float d : {3.0f, 15.0f, 35.0f, 48.5f, 60.0f}) {
+            for (const float angle : {0.0f, 0.9f, 2.4f, 4.0f}) {
+                const int x = static_cast<int>(kCx + d * std::cos(angle)),
+                          y = static_cast<int>(kCy + d * std::sin(angle));
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+                    continue;
+                const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+                for (const int shift : {0, 8, 16}) {
+                    const int a = static_cast<int>((rings[i] >> shift) & 0xff),
+                              b = static_cast<int>((pixels[i] >> shift) & 0xff);
+                    EXPECT_NEAR(a, b, 3) << "fade " << fade << " at " << x << "," << y << std::hex
+                                         << " rings " << rings[i] << " face " << pixels[i];
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
