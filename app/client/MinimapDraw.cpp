@@ -57,11 +57,13 @@ void DrawMap(Painter& painter, MinimapFace& face, const engine::UiDrawItem& item
     const auto* background = dynamic_cast<const engine::Image*>(item.graphic);
     const glm::vec4 tint = background ? background->color : glm::vec4(0.1f, 0.12f, 0.1f, 0.7f);
 
-    // Rim, ground and range ring.
-    const int diameter = std::max(1, static_cast<int>(std::lround(radius * 2.0f)));
+    // Rim, ground and range ring, at its own size up to a size no screen shows a map at (a map
+    // image laid out larger is scaled up rather than made at any size it asks for).
+    constexpr int kLargestFace = 1024;
+    const int diameter = std::clamp(static_cast<int>(std::lround(radius * 2.0f)), 1, kLargestFace);
     if (const PaintTexture* picture =
             face.Get(diameter, ToColor(tint, tint.a), static_cast<Uint8>(alpha * 255.0f + 0.5f))) {
-        const float size = static_cast<float>(diameter);
+        const float size = std::max(static_cast<float>(diameter), radius * 2.0f);
         painter.Copy(
             *picture, nullptr,
             SDL_FRect{std::round(centre.x - size * 0.5f), std::round(centre.y - size * 0.5f), size, size},
