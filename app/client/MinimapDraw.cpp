@@ -131,8 +131,8 @@ const PaintTexture* MinimapFace::Get(int diameter, SDL_Color ground, Uint8 alpha
     for (int y = 0; y < diameter; ++y) {
         Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < diameter; ++x) {
-            const float d =
-                std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half);
+            const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+            const float d = std::sqrt(dx * dx + dy * dy);
             float r = 0, g = 0, b = 0, a = 0;
             for (const Ring& ring : kRings) {
                 const SDL_Color c = ring.ground ? ground : ring.colour;
