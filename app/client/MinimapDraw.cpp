@@ -63,11 +63,10 @@ void DrawMap(Painter& painter, MinimapFace& face, const engine::UiDrawItem& item
     const int diameter = std::clamp(static_cast<int>(std::lround(radius * 2.0f)), 1, kLargestFace);
     if (const PaintTexture* picture =
             face.Get(diameter, ToColor(tint, tint.a), static_cast<Uint8>(alpha * 255.0f + 0.5f))) {
-        const float size = std::max(static_cast<float>(diameter), radius * 2.0f);
-        painter.Copy(
-            *picture, nullptr,
-            SDL_FRect{std::round(centre.x - size * 0.5f), std::round(centre.y - size * 0.5f), size, size},
-            SDL_Color{255, 255, 255, 255});
+        // At its own size the painter puts it on whole pixels.
+        const float size = radius * 2.0f > kLargestFace ? radius * 2.0f : static_cast<float>(diameter);
+        painter.Copy(*picture, nullptr, SDL_FRect{centre.x - size * 0.5f, centre.y - size * 0.5f, size, size},
+                     SDL_Color{255, 255, 255, 255});
     }
 
     engine::GameObject* player = radar.Player();

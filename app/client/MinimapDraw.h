@@ -18,8 +18,8 @@ namespace client {
 
 // The map's face under its markers (a light rim, the ground in the map image's tint, a faint range
 // ring) as one picture of the size it is drawn at, so the face costs one layer of pixels instead of
-// one for each ring. Made again only when the size or the tint changes; lives in the OpenGL
-// context, as the interface's other pictures do.
+// one for each ring. Made again only when the size, the tint or the fade changes; lives in the
+// OpenGL context, as the interface's other pictures do.
 class MinimapFace {
 public:
     // The face `diameter` pixels across, its rings faded to `alpha` each (as the map's canvas
